@@ -1,0 +1,131 @@
+#include "pictures.h"
+
+#include "ui/fatal_error.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace molvara {
+
+namespace {
+
+QImage transparentCanvas(QSize size, const char* what)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        throw FatalError(QStringLiteral("cannot make the %1 (%2 x %3 pixels)")
+                             .arg(QString::fromUtf8(what))
+                             .arg(size.width())
+                             .arg(size.height()));
+    image.fill(Qt::transparent);
+    return image;
+}
+
+QPixmap knotPixmap()
+{
+    QImage image = transparentCanvas(QSize(48, 48), "knot icon");
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(QRectF(1, 1, 46, 46));
+
+    // Four loops, one per quadrant, each crossing the centre to the next: a looped knot.
+    struct Lobe
+    {
+        QPointF centre;
+        QColor colour;
+    };
+    const Lobe lobes[] = {{{17, 17}, QColor(0, 200, 0)},
+                          {{31, 17}, QColor(255, 230, 0)},
+                          {{17, 31}, QColor(0, 220, 230)},
+                          {{31, 31}, QColor(230, 0, 0)}};
+    painter.setBrush(Qt::NoBrush);
+    for (const Lobe& lobe : lobes) {
+        painter.setPen(QPen(lobe.colour, 3.5));
+        painter.drawEllipse(lobe.centre, 9.5, 9.5);
+    }
+    return QPixmap::fromImage(image);
+}
+
+QPixmap conePixmap(int size)
+{
+    QImage image = transparentCanvas(QSize(size, size), "traffic cone icon");
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 32.0, size / 32.0);
+
+    const QColor red(230, 0, 0);
+    const QColor darkRed(128, 0, 0);
+    const QPen outline(Qt::black, 1.2);
+
+    // Base plate, then the cone on it; the right half lies in shadow.
+    painter.setPen(outline);
+    painter.setBrush(darkRed);
+    painter.drawRect(QRectF(3, 26, 26, 4));
+
+    QPainterPath cone;
+    cone.moveTo(14, 2);
+    cone.lineTo(18, 2);
+    cone.lineTo(25, 26);
+    cone.lineTo(7, 26);
+    cone.closeSubpath();
+    painter.setBrush(red);
+    painter.drawPath(cone);
+
+    QPainterPath shade;
+    shade.moveTo(16, 2);
+    shade.lineTo(18, 2);
+    shade.lineTo(25, 26);
+    shade.lineTo(16, 26);
+    shade.closeSubpath();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(darkRed);
+    painter.drawPath(shade);
+    painter.setPen(outline);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(cone);
+    return QPixmap::fromImage(image);
+}
+
+} // namespace
+
+QImage splashImage()
+{
+    QImage image = transparentCanvas(SplashImageSize, "splash image");
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    QFont font(QStringLiteral("Impact"));
+    font.setPixelSize(230);
+    font.setBold(true);
+    QPainterPath name;
+    name.addText(0, 0, font, QStringLiteral("MOLVARA"));
+
+    // Centred across the width, in the upper two thirds of the picture.
+    const QRectF bounds = name.boundingRect();
+    const QPointF centre(SplashImageSize.width() / 2.0, SplashImageSize.height() / 3.0 + 20);
+    name.translate(centre - bounds.center());
+    painter.setPen(QPen(QColor(255, 250, 215), 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(QColor(0, 255, 0));
+    painter.drawPath(name);
+    painter.fillPath(name, QColor(0, 255, 0));
+    return image;
+}
+
+QIcon knotIcon()
+{
+    return QIcon(knotPixmap());
+}
+
+QIcon trafficConeIcon()
+{
+    QIcon icon;
+    icon.addPixmap(conePixmap(32));
+    icon.addPixmap(conePixmap(16));
+    return icon;
+}
+
+} // namespace molvara

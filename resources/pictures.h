@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+
+namespace molvara {
+
+// The program's pictures are painted, not shipped: each is made the first time it is needed
+// and throws FatalError if it cannot be made.
+
+inline constexpr QSize SplashImageSize{1024, 768};
+
+// The splash image: the product name in large bright-green capitals on black.
+QImage splashImage();
+
+// The splash window's icon: a four-lobed knot, 48 x 48.
+QIcon knotIcon();
+
+// The main window's icon: a red traffic cone, 32 x 32 and 16 x 16.
+QIcon trafficConeIcon();
+
+} // namespace molvara

@@ -1,0 +1,26 @@
+#include "app/error_report.h"
+#include "app/molvara_application.h"
+#include "app/shell.h"
+#include "ui/fatal_error.h"
+#include "ui/message_boxes.h"
+
+#include <exception>
+
+int main(int argc, char* argv[])
+{
+    molvara::MolvaraApplication application(argc, argv);
+    molvara::QtMessageBoxes messageBoxes;
+    const molvara::ErrorReport errorReport(messageBoxes, molvara::terminateProcess);
+    application.setFatalErrorHandler([&](const QString& failure) { errorReport.report(failure); });
+
+    try {
+        molvara::Shell shell([] { QCoreApplication::exit(0); });
+        shell.start();
+        return application.exec();
+    } catch (const molvara::FatalError& error) {
+        errorReport.report(error.failure());
+    } catch (const std::exception& error) {
+        errorReport.report(QString::fromLocal8Bit(error.what()));
+    }
+    return 1;
+}

@@ -1,0 +1,57 @@
+#include "shell.h"
+
+#include "mainwindow/main_window.h"
+#include "splash/splash_window.h"
+
+#include <QTimer>
+
+namespace molvara {
+
+Shell::Shell(std::function<void()> quit, QObject* parent) : QObject(parent), m_quit(std::move(quit)) {}
+
+Shell::~Shell()
+{
+    delete m_splash.data();
+}
+
+void Shell::start()
+{
+    m_splash = new SplashWindow;
+    connect(m_splash, &SplashWindow::mainWindowRequested, this, &Shell::openMainWindow);
+    connect(m_splash, &SplashWindow::endRequested, this, &Shell::endProgram);
+    m_splash->show();
+    // Without a window manager (Xvfb) a new window gets no keyboard focus of its own.
+    m_splash->activateWindow();
+}
+
+void Shell::openMainWindow()
+{
+    if (m_ended)
+        return;
+    if (!m_main) {
+        m_main = std::make_unique<MainWindow>();
+        connect(m_main.get(), &MainWindow::endRequested, this, &Shell::endProgram);
+    }
+    // The hidden splash window asks again on later ticks; showing a shown window changes nothing.
+    if (m_main->isVisible())
+        return;
+    m_main->show();
+    m_main->activateWindow();
+}
+
+void Shell::endProgram()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    // Hiding sends no close events, so nothing else runs on the way out.
+    if (m_splash) {
+        m_splash->timer()->stop();
+        m_splash->hide();
+    }
+    if (m_main)
+        m_main->hide();
+    m_quit();
+}
+
+} // namespace molvara

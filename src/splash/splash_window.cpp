@@ -1,0 +1,117 @@
+#include "splash_window.h"
+
+#include "resources/pictures.h"
+#include "ui/control_factory.h"
+#include "ui/fatal_error.h"
+#include "ui/picture_panel.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+namespace molvara {
+
+namespace {
+
+constexpr ColourValue Red = 0x0000FF;
+constexpr ColourValue Green = 0x00FF00;
+
+constexpr ControlDeclaration block(const char* name, int left, int width, ColourValue colour)
+{
+    ControlDeclaration d;
+    d.name = name;
+    d.container = "Picture1";
+    d.rect = {left, 1800, width, 315};
+    d.text = " ";
+    d.background = colour;
+    d.flags = Opaque | Hidden;
+    return d;
+}
+
+// clang-format off
+constexpr ControlDeclaration SplashLayout[] = {
+    {.name = "Picture1", .kind = ControlKind::Picture, .rect = {0, 0, 15615, 11535},
+     .background = SystemColour::MenuText, .flags = TakesFocus, .tabIndex = 0},
+    {.name = "Label1", .container = "Picture1", .rect = {3000, 8400, 10335, 1575}, .text = "Quillmoor",
+     .foreground = Red, .font = {"Old English Text MT", 27.75, true}},
+    {.name = "Label2", .container = "Picture1", .rect = {6480, 10440, 2055, 255},
+     .text = "Click enter key to  skip", .foreground = Green, .font = {"MS Serif", 6.75, false},
+     .flags = Centred},
+    {.name = "Label3", .container = "Picture1", .rect = {6720, 1560, 2295, 615}, .text = "Loading",
+     .foreground = Green, .font = {"Impact", 26.25, false}, .flags = Hidden},
+    block("La1", 8520, 120, 0x004000),
+    block("La2", 8655, 120, 0x008000),
+    block("La3", 8790, 120, 0x00C000),
+    block("La4", 8880, 135, 0x00FF00),
+    block("La5", 9000, 135, 0xC0FFC0),
+};
+// clang-format on
+
+constexpr const char* AnimatedControls[] = {"Label1", "Label2", "Label3", "La1", "La2", "La3", "La4", "La5"};
+
+constexpr int TickInterval = 500;
+
+} // namespace
+
+SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("     Quillmoor"));
+    setWindowIcon(knotIcon());
+    setAttribute(Qt::WA_DeleteOnClose);
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, resolveColour(SystemColour::MenuText));
+    setPalette(ground);
+    setAutoFillBackground(true);
+
+    buildControls(this, SplashLayout);
+    m_picture = findChild<PicturePanel*>(QStringLiteral("Picture1"));
+    m_picture->setPicture(QPixmap::fromImage(splashImage()));
+    for (std::size_t i = 0; i < m_animated.size(); ++i)
+        m_animated[i] = findChild<QWidget*>(QString::fromUtf8(AnimatedControls[i]));
+
+    // The panel is the whole client area, so every text and the whole picture show.
+    const QSize clientSize = m_picture->size();
+    resize(clientSize);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(clientSize.width() / 2, clientSize.height() / 2));
+    m_picture->setFocus();
+
+    m_timer = new QTimer(m_picture);
+    m_timer->setObjectName(QStringLiteral("Timer2"));
+    m_timer->setInterval(TickInterval);
+    connect(m_timer, &QTimer::timeout, this, &SplashWindow::Timer2_Timer);
+    connect(m_picture, &PicturePanel::characterTyped, this, &SplashWindow::Picture1_KeyPress);
+    m_timer->start();
+}
+
+void SplashWindow::Timer2_Timer()
+{
+    const SplashFrame frame = m_animation.tick();
+    apply(frame);
+    if (frame.handOver) {
+        hide();
+        emit mainWindowRequested();
+    }
+}
+
+void SplashWindow::Picture1_KeyPress(int characterCode)
+{
+    if (characterCode == 13) {
+        emit mainWindowRequested();
+        m_timer->stop();
+        close();
+    } else if (characterCode == 27) {
+        emit endRequested();
+    }
+}
+
+void SplashWindow::apply(const SplashFrame& frame)
+{
+    const bool visible[] = {frame.makerNameVisible, frame.skipHintVisible, frame.loadingVisible,
+                            frame.blocksVisible[0],  frame.blocksVisible[1], frame.blocksVisible[2],
+                            frame.blocksVisible[3],  frame.blocksVisible[4]};
+    for (std::size_t i = 0; i < m_animated.size(); ++i)
+        m_animated[i]->setVisible(visible[i]);
+}
+
+} // namespace molvara

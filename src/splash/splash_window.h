@@ -1,0 +1,44 @@
+#pragma once
+
+#include "splash/splash_animation.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QTimer;
+
+namespace molvara {
+
+class PicturePanel;
+
+// Form1: the splash window that opens the program.
+class SplashWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SplashWindow(QWidget* parent = nullptr);
+
+    PicturePanel* picturePanel() const { return m_picture; }
+    QTimer* timer() const { return m_timer; }
+    const SplashAnimation& animation() const { return m_animation; }
+
+    void Timer2_Timer();
+    void Picture1_KeyPress(int characterCode);
+
+signals:
+    void mainWindowRequested();
+    void endRequested();
+
+private:
+    void apply(const SplashFrame& frame);
+
+    PicturePanel* m_picture;
+    QTimer* m_timer;
+    SplashAnimation m_animation;
+    // Label1, Label2, Label3, La1 to La5: the controls a tick shows and hides.
+    std::array<QWidget*, 8> m_animated{};
+};
+
+} // namespace molvara

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ui/colour_value.h"
+#include "ui/twips.h"
+
+#include <QtGlobal>
+
+namespace molvara {
+
+enum class ControlKind { Button, Label, Line, Frame, Picture };
+
+enum ControlFlag : unsigned {
+    NoFlags = 0,
+    Hidden = 1u << 0,
+    Disabled = 1u << 1,
+    Centred = 1u << 2,
+    TakesFocus = 1u << 3,
+    Opaque = 1u << 4,
+};
+
+struct FontSpec
+{
+    const char* family = nullptr; // nullptr keeps the application font
+    qreal pointSize = 0;
+    bool bold = false;
+};
+
+struct TwipsLine
+{
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+};
+
+// One row of a window's layout table. Texts are UTF-8 and kept exactly, blanks included.
+struct ControlDeclaration
+{
+    const char* name = "";
+    ControlKind kind = ControlKind::Label;
+    const char* container = nullptr; // nullptr: the window's client area
+    TwipsRect rect{};                // boxes
+    TwipsLine line{};                // lines only
+    const char* text = "";
+    ColourValue foreground = NoColour; // text or line colour
+    ColourValue background = NoColour; // face, fill or panel colour
+    FontSpec font{};
+    unsigned flags = NoFlags;
+    const char* toolTip = nullptr;
+    int tabIndex = -1; // -1: not in the tab order
+};
+
+} // namespace molvara

@@ -1,0 +1,149 @@
+#include "control_factory.h"
+
+#include "ui/face_button.h"
+#include "ui/fatal_error.h"
+#include "ui/line_control.h"
+#include "ui/picture_panel.h"
+
+#include <QLabel>
+
+#include <algorithm>
+#include <vector>
+
+namespace molvara {
+
+namespace {
+
+QString textOf(const char* utf8)
+{
+    return utf8 ? QString::fromUtf8(utf8) : QString();
+}
+
+void applyFont(QWidget* widget, const FontSpec& spec)
+{
+    if (!spec.family)
+        return;
+    QFont font(QString::fromUtf8(spec.family));
+    font.setPointSizeF(spec.pointSize);
+    font.setBold(spec.bold);
+    widget->setFont(font);
+}
+
+QWidget* containerFor(QWidget* clientArea, const ControlDeclaration& declaration)
+{
+    if (!declaration.container)
+        return clientArea;
+    auto* container = clientArea->findChild<QWidget*>(QString::fromUtf8(declaration.container));
+    if (!container)
+        throw FatalError(QStringLiteral("the layout puts %1 into %2, which does not exist yet")
+                             .arg(textOf(declaration.name), textOf(declaration.container)));
+    return container;
+}
+
+QWidget* makeLabel(QWidget* parent, const ControlDeclaration& d)
+{
+    auto* label = new QLabel(textOf(d.text), parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(((d.flags & Centred) ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette palette = label->palette();
+    if (d.foreground != NoColour)
+        palette.setColor(QPalette::WindowText, resolveColour(d.foreground));
+    if (d.flags & Opaque) {
+        palette.setColor(QPalette::Window, resolveColour(d.background));
+        label->setAutoFillBackground(true);
+    }
+    label->setPalette(palette);
+    label->setGeometry(twipsToPixels(d.rect));
+    return label;
+}
+
+QWidget* makeButton(QWidget* parent, const ControlDeclaration& d)
+{
+    auto* button = new FaceButton(resolveColour(d.background), parent);
+    button->setText(textOf(d.text));
+    button->setGeometry(twipsToPixels(d.rect));
+    return button;
+}
+
+QWidget* makeLine(QWidget* parent, const ControlDeclaration& d)
+{
+    return new LineControl(twipsToPixels(d.line.x1, d.line.y1), twipsToPixels(d.line.x2, d.line.y2),
+                           resolveColour(d.foreground), parent);
+}
+
+QWidget* makePicture(QWidget* parent, const ControlDeclaration& d)
+{
+    auto* panel = new PicturePanel(resolveColour(d.background), parent);
+    panel->setGeometry(twipsToPixels(d.rect));
+    return panel;
+}
+
+QWidget* makeControl(QWidget* parent, const ControlDeclaration& d)
+{
+    switch (d.kind) {
+    case ControlKind::Label:
+        return makeLabel(parent, d);
+    case ControlKind::Button:
+        return makeButton(parent, d);
+    case ControlKind::Line:
+        return makeLine(parent, d);
+    case ControlKind::Picture:
+        return makePicture(parent, d);
+    case ControlKind::Frame:
+        break;
+    }
+    throw FatalError(QStringLiteral("the layout declares %1 with a kind of control Molvara cannot make")
+                         .arg(textOf(d.name)));
+}
+
+bool paintedOnContainer(ControlKind kind)
+{
+    return kind == ControlKind::Label || kind == ControlKind::Line;
+}
+
+} // namespace
+
+void buildControls(QWidget* clientArea, std::span<const ControlDeclaration> declarations)
+{
+    std::vector<QWidget*> widgets;
+    widgets.reserve(declarations.size());
+    for (const ControlDeclaration& d : declarations) {
+        QWidget* widget = makeControl(containerFor(clientArea, d), d);
+        widget->setObjectName(QString::fromUtf8(d.name));
+        applyFont(widget, d.font);
+        if (d.toolTip)
+            widget->setToolTip(textOf(d.toolTip));
+        widget->setEnabled(!(d.flags & Disabled));
+        if (d.flags & TakesFocus)
+            widget->setFocusPolicy(Qt::StrongFocus);
+        if (d.flags & Hidden)
+            widget->hide();
+        widgets.push_back(widget);
+    }
+
+    // Buttons, frames and picture panels: the first declared lies on top. Labels and lines are
+    // painted on their container's surface beneath those, the later declared over the earlier.
+    for (std::size_t i = widgets.size(); i-- > 0;) {
+        if (!paintedOnContainer(declarations[i].kind))
+            widgets[i]->raise();
+    }
+    for (std::size_t i = widgets.size(); i-- > 0;) {
+        if (paintedOnContainer(declarations[i].kind))
+            widgets[i]->lower();
+    }
+
+    std::vector<std::size_t> tabStops;
+    for (std::size_t i = 0; i < declarations.size(); ++i) {
+        if (declarations[i].tabIndex >= 0)
+            tabStops.push_back(i);
+    }
+    std::stable_sort(tabStops.begin(), tabStops.end(), [&](std::size_t a, std::size_t b) {
+        return declarations[a].tabIndex < declarations[b].tabIndex;
+    });
+    for (std::size_t i = 1; i < tabStops.size(); ++i)
+        QWidget::setTabOrder(widgets[tabStops[i - 1]], widgets[tabStops[i]]);
+}
+
+} // namespace molvara

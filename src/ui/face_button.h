@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPushButton>
+
+namespace molvara {
+
+// A push button whose face shows its own colour exactly, whatever the widget style: the element
+// buttons encode chemical families in that colour, and Qt's styles shade or tint a plain button.
+class FaceButton : public QPushButton
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor faceColour READ faceColour WRITE setFaceColour)
+
+public:
+    explicit FaceButton(const QColor& faceColour, QWidget* parent = nullptr);
+
+    QColor faceColour() const { return m_faceColour; }
+    void setFaceColour(const QColor& colour);
+
+    // Pixels of bevel on each side; the face inside them is exactly the face colour.
+    static constexpr int BevelWidth = 2;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_faceColour;
+};
+
+} // namespace molvara
