@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Runs the built program in a real X server (Xvfb) and drives it with xdotool, as a person
+# would: the splash window, Enter into the main window, and Escape out of the splash window.
+# Screenshots of what it saw go to the folder given as the second argument.
+set -euo pipefail
+
+program=${1:?usage: real_window_test.sh PROGRAM SCREENSHOT_DIR}
+shots=${2:?usage: real_window_test.sh PROGRAM SCREENSHOT_DIR}
+mkdir -p "$shots"
+
+for tool in Xvfb xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "real_window_test: $tool is not installed" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and writes its number to the pipe.
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 10 display_number <&3 || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$display_number"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+pass() { echo "PASS: $*"; }
+
+wait_for_window() { # NAME_REGEX SECONDS -> prints the window id
+  local deadline=$((SECONDS + $2)) id
+  while ((SECONDS < deadline)); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+    [[ -n "$id" ]] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+wait_for_exit() { # PID SECONDS -> the exit status, or 124 on time-out
+  local deadline=$((SECONDS + $2))
+  while ((SECONDS < deadline)); do
+    if ! kill -0 "$1" 2>/dev/null; then
+      local status=0
+      wait "$1" || status=$?
+      echo "$status"
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo 124
+}
+
+pixel_at() { # IMAGE X Y -> #rrggbb
+  convert "$1" -crop "1x1+$2+$3" -depth 8 -format '#%[hex:p{0,0}]' info: | cut -c1-7 | tr 'A-F' 'a-f'
+}
+
+start_program() {
+  "$program" >"$work/program.log" 2>&1 &
+  app_pid=$!
+}
+
+# 1. Splash, then Enter: the main window replaces it.
+start_program
+if splash=$(wait_for_window '^     Quillmoor$' 10); then
+  pass "the splash window opened"
+  sleep 0.3
+  import -window root "$shots/splash.png"
+  xdotool windowfocus --sync "$splash" key Return
+  if main=$(wait_for_window '^Molvara$' 5); then
+    pass "Enter opened the main window titled Molvara"
+    sleep 0.5
+    import -window root "$shots/main-window.png"
+    import -window "$main" "$shots/main-window-only.png"
+    if xdotool search --onlyvisible --name '^     Quillmoor$' >/dev/null 2>&1; then
+      fail "the splash window is still showing after Enter"
+    else
+      pass "the splash window is gone"
+    fi
+    # Hydrogen's button, 4 pixels inside its top-left corner, shows the alkali-metal red.
+    eval "$(xdotool getwindowgeometry --shell "$main")"
+    hydrogen=$(pixel_at "$shots/main-window.png" $((X + 424 + 4)) $((Y + 96 + 4)))
+    if [[ "$hydrogen" == "#ff0000" ]]; then pass "hydrogen is red"; else fail "hydrogen shows $hydrogen"; fi
+  else
+    fail "no window titled Molvara after Enter"
+    import -window root "$shots/after-enter.png"
+  fi
+else
+  fail "no splash window appeared"
+fi
+kill "$app_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+
+# 2. Splash, then Escape: the program ends and no main window ever shows.
+start_program
+if splash=$(wait_for_window '^     Quillmoor$' 10); then
+  sleep 0.3
+  xdotool windowfocus --sync "$splash" key Escape
+  status=$(wait_for_exit "$app_pid" 5)
+  app_pid=""
+  if [[ "$status" == "0" ]]; then pass "Escape ended the program"; else fail "after Escape: status $status"; fi
+  if xdotool search --name '^Molvara$' >/dev/null 2>&1; then fail "a main window appeared"; fi
+else
+  fail "no splash window appeared for the Escape run"
+fi
+
+if ((failures > 0)); then
+  echo "--- program output" >&2
+  cat "$work/program.log" >&2 || true
+  exit 1
+fi
+echo "screenshots in $shots"

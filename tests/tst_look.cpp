@@ -1,0 +1,107 @@
+#include "app/fonts.h"
+#include "test_support.h"
+#include "ui/colour_value.h"
+#include "ui/fatal_error.h"
+#include "ui/twips.h"
+
+#include <QFontInfo>
+
+using namespace molvara;
+
+Q_DECLARE_METATYPE(molvara::TwipsRect)
+
+class TestLook : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void layoutFontsResolveToInstalledFonts_data();
+    void layoutFontsResolveToInstalledFonts();
+    void literalColours_data();
+    void literalColours();
+    void systemColoursFollowTheApplicationPalette();
+    void twipsBecomePixels_data();
+    void twipsBecomePixels();
+};
+
+void TestLook::layoutFontsResolveToInstalledFonts_data()
+{
+    QTest::addColumn<QString>("layoutName");
+    QTest::addColumn<QString>("installed");
+    QTest::addRow("Times New Roman") << "Times New Roman" << "Liberation Serif";
+    QTest::addRow("MS Serif") << "MS Serif" << "Liberation Serif";
+    QTest::addRow("MS Sans Serif") << "MS Sans Serif" << "Liberation Sans";
+    QTest::addRow("Old English Text MT") << "Old English Text MT" << "Gamaliel";
+    QTest::addRow("Impact") << "Impact" << "Roboto Condensed";
+}
+
+void TestLook::layoutFontsResolveToInstalledFonts()
+{
+    QFETCH(QString, layoutName);
+    QFETCH(QString, installed);
+    QFont font(layoutName);
+    font.setPointSizeF(12);
+    QCOMPARE(QFontInfo(font).family(), installed);
+    font.setBold(true);
+    QCOMPARE(QFontInfo(font).family(), installed);
+}
+
+void TestLook::literalColours_data()
+{
+    QTest::addColumn<uint>("value");
+    QTest::addColumn<QColor>("colour");
+    QTest::addRow("red in the low byte") << 0x0000FFu << QColor(255, 0, 0);
+    QTest::addRow("green") << 0x00FF00u << QColor(0, 255, 0);
+    QTest::addRow("blue in the high byte") << 0xFF0000u << QColor(0, 0, 255);
+    QTest::addRow("teal") << 0x808000u << QColor(0, 128, 128);
+    QTest::addRow("pale yellow") << 0x80FFFFu << QColor(255, 255, 128);
+    QTest::addRow("black") << 0u << QColor(0, 0, 0);
+}
+
+void TestLook::literalColours()
+{
+    QFETCH(uint, value);
+    QFETCH(QColor, colour);
+    QCOMPARE(resolveColour(value), colour);
+    QCOMPARE(colourValueOf(colour), ColourValue(value));
+}
+
+void TestLook::systemColoursFollowTheApplicationPalette()
+{
+    const QPalette original = QApplication::palette();
+    QPalette palette = original;
+    palette.setColor(QPalette::Window, QColor(1, 2, 3));
+    palette.setColor(QPalette::Base, QColor(4, 5, 6));
+    palette.setColor(QPalette::WindowText, QColor(7, 8, 9));
+    palette.setColor(QPalette::ButtonText, QColor(10, 11, 12));
+    QApplication::setPalette(palette);
+
+    QCOMPARE(resolveColour(SystemColour::MenuBackground), QColor(1, 2, 3));
+    QCOMPARE(resolveColour(SystemColour::WindowBackground), QColor(4, 5, 6));
+    QCOMPARE(resolveColour(SystemColour::MenuText), QColor(7, 8, 9));
+    QCOMPARE(resolveColour(SystemColour::ButtonText), QColor(10, 11, 12));
+    QApplication::setPalette(original);
+
+    // A system colour the layout never uses is a fault in a table, not something to guess at.
+    QVERIFY_THROWS_EXCEPTION(FatalError, resolveColour(0x80000001));
+}
+
+void TestLook::twipsBecomePixels_data()
+{
+    QTest::addColumn<TwipsRect>("twips");
+    QTest::addColumn<QRect>("pixels");
+    QTest::addRow("splash panel") << TwipsRect{0, 0, 15615, 11535} << QRect(0, 0, 1041, 769);
+    QTest::addRow("grid button") << TwipsRect{6360, 1440, 495, 495} << QRect(424, 96, 33, 33);
+    QTest::addRow("main client area") << TwipsRect{0, 0, 15240, 10380} << QRect(0, 0, 1016, 692);
+    QTest::addRow("rounds to the nearest pixel") << TwipsRect{7, 8, 22, 23} << QRect(0, 1, 1, 2);
+}
+
+void TestLook::twipsBecomePixels()
+{
+    QFETCH(TwipsRect, twips);
+    QFETCH(QRect, pixels);
+    QCOMPARE(twipsToPixels(twips), pixels);
+}
+
+MOLVARA_TEST_MAIN(TestLook)
+#include "tst_look.moc"
