@@ -27,7 +27,7 @@ inline QString describe(const QColor& colour)
     int main(int argc, char** argv)                                                                          \
     {                                                                                                        \
         QApplication application(argc, argv);                                                                \
-        application.setQuitOnLastWindowClosed(false);                                                       \
+        application.setQuitOnLastWindowClosed(false);                                                        \
         molvara::MolvaraApplication::prepareLook();                                                          \
         TestClass testObject;                                                                                \
         return QTest::qExec(&testObject, argc, argv);                                                        \

@@ -21,7 +21,12 @@ public:
 class ThrowingObject : public QObject
 {
 public:
-    enum class Throws { FatalError, StandardException, SomethingElse };
+    enum class Throws
+    {
+        FatalError,
+        StandardException,
+        SomethingElse
+    };
     explicit ThrowingObject(Throws what) : m_what(what) {}
 
 protected:
@@ -80,10 +85,10 @@ void TestErrorReport::exceptionsEscapingHandlersReachTheReport_data()
 {
     QTest::addColumn<ThrowingObject::Throws>("what");
     QTest::addColumn<QString>("failure");
-    QTest::addRow("the program's own failure") << ThrowingObject::Throws::FatalError
-                                               << "cannot make the splash image";
-    QTest::addRow("a standard exception") << ThrowingObject::Throws::StandardException
-                                          << "bad_alloc in a paint handler";
+    QTest::addRow("the program's own failure")
+        << ThrowingObject::Throws::FatalError << "cannot make the splash image";
+    QTest::addRow("a standard exception")
+        << ThrowingObject::Throws::StandardException << "bad_alloc in a paint handler";
     QTest::addRow("anything else thrown") << ThrowingObject::Throws::SomethingElse << "unknown failure";
 }
 

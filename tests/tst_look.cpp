@@ -28,11 +28,16 @@ void TestLook::layoutFontsResolveToInstalledFonts_data()
 {
     QTest::addColumn<QString>("layoutName");
     QTest::addColumn<QString>("installed");
-    QTest::addRow("Times New Roman") << "Times New Roman" << "Liberation Serif";
-    QTest::addRow("MS Serif") << "MS Serif" << "Liberation Serif";
-    QTest::addRow("MS Sans Serif") << "MS Sans Serif" << "Liberation Sans";
-    QTest::addRow("Old English Text MT") << "Old English Text MT" << "Gamaliel";
-    QTest::addRow("Impact") << "Impact" << "Roboto Condensed";
+    QTest::addRow("Times New Roman") << "Times New Roman"
+                                     << "Liberation Serif";
+    QTest::addRow("MS Serif") << "MS Serif"
+                              << "Liberation Serif";
+    QTest::addRow("MS Sans Serif") << "MS Sans Serif"
+                                   << "Liberation Sans";
+    QTest::addRow("Old English Text MT") << "Old English Text MT"
+                                         << "Gamaliel";
+    QTest::addRow("Impact") << "Impact"
+                            << "Roboto Condensed";
 }
 
 void TestLook::layoutFontsResolveToInstalledFonts()

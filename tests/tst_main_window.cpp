@@ -8,7 +8,6 @@
 
 #include <QLabel>
 #include <QSet>
-
 #include <memory>
 
 using namespace molvara;
@@ -176,8 +175,8 @@ void TestMainWindow::familiesHaveTheirSizes()
     QMap<QRgb, int> counts;
     for (const ElementEntry& element : elementTable())
         ++counts[expectedColour(element.row, element.column).rgb()];
-    const QList<std::pair<QColor, int>> expected = {{Red, 7},  {Green, 6},       {Blue, 38},
-                                                    {Teal, 14}, {Orange, 10},     {Maroon, 6},
+    const QList<std::pair<QColor, int>> expected = {{Red, 7},         {Green, 6},   {Blue, 38},
+                                                    {Teal, 14},       {Orange, 10}, {Maroon, 6},
                                                     {BrightGreen, 7}, {Yellow, 15}, {Pink, 15}};
     for (const auto& [colour, count] : expected)
         QCOMPARE(counts.value(colour.rgb()), count);
@@ -217,24 +216,60 @@ void TestMainWindow::captionsAndToolTipsNameTheElementsRight_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("toolTip");
-    QTest::addRow("hydrogen") << "Command1" << "H" << "Hydrogen";
-    QTest::addRow("gallium keeps no blank on its caption") << "Command41" << "Ga" << "Gallium";
-    QTest::addRow("platinum") << "Command61" << "Pt" << "Platinum";
-    QTest::addRow("praseodymium") << "Command121" << "Pr" << "Praseodymium";
-    QTest::addRow("gadolinium") << "Command116" << "Gd" << "Gadolinium";
-    QTest::addRow("ruthenium") << "Command79" << "Ru" << "Ruthenium";
-    QTest::addRow("rhenium") << "Command64" << "Re" << "Rhenium";
-    QTest::addRow("dubnium") << "Command50" << "Db" << "Dubnium";
-    QTest::addRow("tungsten") << "Command65" << "W" << "Tungsten";
-    QTest::addRow("aluminium") << "Command40" << "Al" << "Aluminium";
-    QTest::addRow("sulphur, a regional spelling") << "Command32" << "S" << "Sulphur";
-    QTest::addRow("cesium, a regional spelling") << "Command16" << "Cs" << "Cesium";
-    QTest::addRow("darmstadtium") << "Command132" << "Ds" << "Darmstadtium";
-    QTest::addRow("copernicium") << "Command130" << "Cn" << "Copernicium";
-    QTest::addRow("nihonium") << "Command129" << "Nh" << "Nihonium";
-    QTest::addRow("tennessine") << "Command125" << "Ts" << "Tennessine";
-    QTest::addRow("oganesson") << "Command124" << "Og" << "Oganesson";
-    QTest::addRow("lawrencium") << "Command8" << "Lr" << "Lawrencium";
+    QTest::addRow("hydrogen") << "Command1"
+                              << "H"
+                              << "Hydrogen";
+    QTest::addRow("gallium keeps no blank on its caption") << "Command41"
+                                                           << "Ga"
+                                                           << "Gallium";
+    QTest::addRow("platinum") << "Command61"
+                              << "Pt"
+                              << "Platinum";
+    QTest::addRow("praseodymium") << "Command121"
+                                  << "Pr"
+                                  << "Praseodymium";
+    QTest::addRow("gadolinium") << "Command116"
+                                << "Gd"
+                                << "Gadolinium";
+    QTest::addRow("ruthenium") << "Command79"
+                               << "Ru"
+                               << "Ruthenium";
+    QTest::addRow("rhenium") << "Command64"
+                             << "Re"
+                             << "Rhenium";
+    QTest::addRow("dubnium") << "Command50"
+                             << "Db"
+                             << "Dubnium";
+    QTest::addRow("tungsten") << "Command65"
+                              << "W"
+                              << "Tungsten";
+    QTest::addRow("aluminium") << "Command40"
+                               << "Al"
+                               << "Aluminium";
+    QTest::addRow("sulphur, a regional spelling") << "Command32"
+                                                  << "S"
+                                                  << "Sulphur";
+    QTest::addRow("cesium, a regional spelling") << "Command16"
+                                                 << "Cs"
+                                                 << "Cesium";
+    QTest::addRow("darmstadtium") << "Command132"
+                                  << "Ds"
+                                  << "Darmstadtium";
+    QTest::addRow("copernicium") << "Command130"
+                                 << "Cn"
+                                 << "Copernicium";
+    QTest::addRow("nihonium") << "Command129"
+                              << "Nh"
+                              << "Nihonium";
+    QTest::addRow("tennessine") << "Command125"
+                                << "Ts"
+                                << "Tennessine";
+    QTest::addRow("oganesson") << "Command124"
+                               << "Og"
+                               << "Oganesson";
+    QTest::addRow("lawrencium") << "Command8"
+                                << "Lr"
+                                << "Lawrencium";
 }
 
 void TestMainWindow::captionsAndToolTipsNameTheElementsRight()
@@ -297,10 +332,14 @@ void TestMainWindow::blockLabels_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QRect>("pixels");
-    QTest::addRow("s-block") << "Label12" << "s-block" << QRect(424, 48, 65, 17);
-    QTest::addRow("p-block") << "Label13" << "p-block" << QRect(872, 40, 65, 17);
-    QTest::addRow("d-block") << "Label14" << "d-block" << QRect(608, 136, 65, 17);
-    QTest::addRow("f-block") << "Label15" << "f-block" << QRect(416, 384, 65, 17);
+    QTest::addRow("s-block") << "Label12"
+                             << "s-block" << QRect(424, 48, 65, 17);
+    QTest::addRow("p-block") << "Label13"
+                             << "p-block" << QRect(872, 40, 65, 17);
+    QTest::addRow("d-block") << "Label14"
+                             << "d-block" << QRect(608, 136, 65, 17);
+    QTest::addRow("f-block") << "Label15"
+                             << "f-block" << QRect(416, 384, 65, 17);
 }
 
 void TestMainWindow::blockLabels()

@@ -6,7 +6,6 @@
 
 #include <QCloseEvent>
 #include <QTimer>
-
 #include <memory>
 
 using namespace molvara;
@@ -17,7 +16,10 @@ namespace {
 class EventWitness : public QObject
 {
 public:
-    EventWitness(QEvent::Type type, std::function<void()> onEvent) : m_type(type), m_onEvent(std::move(onEvent)) {}
+    EventWitness(QEvent::Type type, std::function<void()> onEvent)
+        : m_type(type), m_onEvent(std::move(onEvent))
+    {
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override

@@ -1,7 +1,6 @@
 #include "splash/splash_animation.h"
 
 #include <QTest>
-
 #include <limits>
 
 using molvara::SplashAnimation;
@@ -42,8 +41,8 @@ void TestSplashAnimation::tickShowsAndHands_data()
     QTest::addColumn<SplashFrame>("expected");
 
     // Written out in full rather than computed, so the table is the behaviour a user sees.
-    const SplashFrame cycle[] = {frame(1, true, false), frame(2, false, false), frame(3, true, false),
-                                 frame(4, false, false), frame(5, true, false), frame(0, false, false)};
+    const SplashFrame cycle[] = {frame(1, true, false),  frame(2, false, false), frame(3, true, false),
+                                 frame(4, false, false), frame(5, true, false),  frame(0, false, false)};
     for (int tick = 1; tick <= 24; ++tick) {
         SplashFrame expected = cycle[(tick - 1) % 6];
         expected.handOver = tick >= 18 && tick <= 23;

@@ -14,7 +14,8 @@ ErrorReport::ErrorReport(MessageBoxes& boxes, Terminate terminate)
 
 QString ErrorReport::messageFor(const QString& failure)
 {
-    return QStringLiteral("Molvara has met a failure it cannot recover from and must close:\n\n%1").arg(failure);
+    return QStringLiteral("Molvara has met a failure it cannot recover from and must close:\n\n%1")
+        .arg(failure);
 }
 
 void ErrorReport::report(const QString& failure) const

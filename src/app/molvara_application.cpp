@@ -4,7 +4,6 @@
 #include "ui/fatal_error.h"
 
 #include <QStyleFactory>
-
 #include <cstdio>
 #include <exception>
 

@@ -4,7 +4,8 @@
 
 namespace molvara {
 
-enum class Family {
+enum class Family
+{
     AlkaliMetal,
     AlkalineEarthMetal,
     TransitionMetal,

@@ -10,8 +10,8 @@
 namespace molvara {
 
 MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent),
-      m_clientArea(new ClientArea(resolveColour(SystemColour::MenuText), twipsToPixels(MainClientArea).size()))
+    : QMainWindow(parent), m_clientArea(new ClientArea(resolveColour(SystemColour::MenuText),
+                                                       twipsToPixels(MainClientArea).size()))
 {
     setWindowTitle(QStringLiteral("Molvara"));
     setWindowIcon(trafficConeIcon());

@@ -3,7 +3,6 @@
 #include "ui/control_declaration.h"
 
 #include <QSize>
-
 #include <vector>
 
 namespace molvara {

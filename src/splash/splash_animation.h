@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QtGlobal>
-
 #include <array>
 
 namespace molvara {
@@ -9,9 +8,9 @@ namespace molvara {
 // What the splash window shows after a tick, and whether it hands over to the main window.
 struct SplashFrame
 {
-    bool makerNameVisible = false; // Label1
-    bool skipHintVisible = false;  // Label2
-    bool loadingVisible = false;   // Label3
+    bool makerNameVisible = false;       // Label1
+    bool skipHintVisible = false;        // Label2
+    bool loadingVisible = false;         // Label3
     std::array<bool, 5> blocksVisible{}; // La1 to La5
     bool handOver = false;
 

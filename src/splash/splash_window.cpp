@@ -66,8 +66,12 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent)
     buildControls(this, SplashLayout);
     m_picture = findChild<PicturePanel*>(QStringLiteral("Picture1"));
     m_picture->setPicture(QPixmap::fromImage(splashImage()));
-    for (std::size_t i = 0; i < m_animated.size(); ++i)
+    for (std::size_t i = 0; i < m_animated.size(); ++i) {
         m_animated[i] = findChild<QWidget*>(QString::fromUtf8(AnimatedControls[i]));
+        if (!m_animated[i])
+            throw FatalError(QStringLiteral("the splash window has no control %1")
+                                 .arg(QString::fromUtf8(AnimatedControls[i])));
+    }
 
     // The panel is the whole client area, so every text and the whole picture show.
     const QSize clientSize = m_picture->size();
@@ -107,9 +111,9 @@ void SplashWindow::Picture1_KeyPress(int characterCode)
 
 void SplashWindow::apply(const SplashFrame& frame)
 {
-    const bool visible[] = {frame.makerNameVisible, frame.skipHintVisible, frame.loadingVisible,
-                            frame.blocksVisible[0],  frame.blocksVisible[1], frame.blocksVisible[2],
-                            frame.blocksVisible[3],  frame.blocksVisible[4]};
+    const bool visible[] = {frame.makerNameVisible, frame.skipHintVisible,  frame.loadingVisible,
+                            frame.blocksVisible[0], frame.blocksVisible[1], frame.blocksVisible[2],
+                            frame.blocksVisible[3], frame.blocksVisible[4]};
     for (std::size_t i = 0; i < m_animated.size(); ++i)
         m_animated[i]->setVisible(visible[i]);
 }

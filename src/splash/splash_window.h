@@ -3,7 +3,6 @@
 #include "splash/splash_animation.h"
 
 #include <QWidget>
-
 #include <array>
 
 class QTimer;

@@ -39,7 +39,8 @@ QColor resolveColour(ColourValue value)
 
 ColourValue colourValueOf(const QColor& colour)
 {
-    return ColourValue(colour.red()) | (ColourValue(colour.green()) << 8) | (ColourValue(colour.blue()) << 16);
+    return ColourValue(colour.red()) | (ColourValue(colour.green()) << 8) |
+           (ColourValue(colour.blue()) << 16);
 }
 
 } // namespace molvara

@@ -7,9 +7,17 @@
 
 namespace molvara {
 
-enum class ControlKind { Button, Label, Line, Frame, Picture };
+enum class ControlKind
+{
+    Button,
+    Label,
+    Line,
+    Frame,
+    Picture
+};
 
-enum ControlFlag : unsigned {
+enum ControlFlag : unsigned
+{
     NoFlags = 0,
     Hidden = 1u << 0,
     Disabled = 1u << 1,

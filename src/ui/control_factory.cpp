@@ -6,7 +6,6 @@
 #include "ui/picture_panel.h"
 
 #include <QLabel>
-
 #include <algorithm>
 #include <vector>
 

@@ -10,7 +10,11 @@ namespace molvara {
 class MessageBoxes
 {
 public:
-    enum class Answer { Yes, No };
+    enum class Answer
+    {
+        Yes,
+        No
+    };
 
     virtual ~MessageBoxes() = default;
 
