@@ -21,8 +21,24 @@ enum class Family
 inline constexpr int LanthanideRow = 8;
 inline constexpr int ActinideRow = 9;
 
-// The identity and place of one element button. The button's control name is the key of the
-// element's record, its caption the symbol and its tool tip the name.
+// The display texts of an element besides its symbol and name, exactly as shown, blanks included.
+struct ElementFacts
+{
+    const char* atomicNumber;
+    const char* relativeAtomicMass;
+    const char* meltingPoint;
+    const char* boilingPoint;
+    const char* electronegativity;
+    const char* density;
+    const char* ionicRadius;
+    const char* ionisationPotential;
+    const char* oxidationStates;
+    const char* electronConfiguration;
+    const char* inventor;
+};
+
+// One element button and its element. The button's control name is the key of the element's
+// record, its caption the symbol and its tool tip the name, so button and record cannot differ.
 struct ElementEntry
 {
     const char* key;
@@ -31,6 +47,7 @@ struct ElementEntry
     Family family;
     const char* symbol;
     const char* name;
+    ElementFacts facts;
 };
 
 // The 118 elements in grid order: row by row, left to right.

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+namespace molvara {
+
+// The thirteen display texts of one element, in the order of the panel's value labels Lb1..Lb13.
+struct ElementRecord
+{
+    QString AtomicNumber;
+    QString RelativeAtomicMass;
+    QString MeltingPoint;
+    QString BoilingPoint;
+    QString Electronegativity;
+    QString Density;
+    QString IonicRadius;
+    QString IonisationPotential;
+    QString OxidationStates;
+    QString ElectronConfiguration;
+    QString Symbol;
+    QString AtomicName;
+    QString Inventor;
+
+    static constexpr int FieldCount = 13;
+    // Field k (1 to 13) is shown in the value label Lb<k>.
+    const QString& field(int k) const;
+};
+
+// The fixed records of the 118 elements, keyed by the control name of their element button.
+class ElementCatalogue
+{
+public:
+    ElementCatalogue();
+
+    // The record of an element button, or nullptr for a name that is no element button.
+    const ElementRecord* RecordForButton(const QString& buttonName) const;
+
+private:
+    QHash<QString, ElementRecord> m_records;
+};
+
+} // namespace molvara

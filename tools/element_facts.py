@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""Writes the element facts of src/catalogue/element_table.cpp from the reference data set.
+
+Usage: tools/element_facts.py ../shared/reference/elements.tsv > /tmp/rows.txt
+
+Prints one table row per element, in the table's order, with every value written in the
+catalogue's text conventions. The ten records that were given in full keep their texts.
+"""
+import re
+import sys
+import unicodedata
+from decimal import Decimal, ROUND_HALF_EVEN
+from pathlib import Path
+
+TABLE = Path(__file__).resolve().parent.parent / "src/catalogue/element_table.cpp"
+
+GIVEN = {  # atomic number: fields 1-10 and 13, as given in full
+    1: [": 01 ", ": 1.0079 ", ": -259.14 ", ": -252.87", ": 2.2 ", ": 0.084 ", ": 0.00001 ", ": 13.598 ",
+        ": 1,-1", ": 1 s1 ", "Henry Cavendish in 1766"],
+    2: [": 2", ": 4.0026", ": -272.2", ": -268.93", ": -", ": 0.17", ": 0.92", ": 24.587", ": +1 (gas) ",
+        ": 1 s2 ", " Sir William Ramsay, Nils Langlet, P.T. Cleve in 1895"],
+    56: [": 56 ", ": 137.33 ", ": 725", ": 1640", ": 1.0", ": 3.65 ", ": 1.35", ": 5.212 ", ": 2 ", ": 6 s2 ",
+         " Carl Wilhelm Scheele in 1774"],
+    27: [": 27 ", ": 58.933 ", ": 1495", ": 2870", ": 1.7 ", ": 8.87", ": 0.74 ", ": 7.86 ", ": 1,2",
+         ": 3 d7 4 s2 ", " Anonymous"],
+    6: [": 6", ": 12.011 ", ": 3367", ": 4827", ": 2.5 ", ": 2.267", ": 0.15 ", ": 11.260", ": -4,2,4 ",
+        ": 2 s2 2 p2 ", " Anonymous"],
+    83: [": 83", ": 208.98 ", ": 271.3", ": 1560", ": 1.7", ": 9.80", ": 0.65", ": 7.289", ": -3,3,5 ",
+         ": 5 d10 6 s2 6 p3 ", " Anonymous"],
+    71: [": 71 ", ": 174.97 ", ": 1663", ": 3395", ": 1.1 ", ": 9.84", ": 0.85 ", ": 5.4259", ": 3 ",
+         ": (4f)14 (5d)1 (6s)2", " Georges Urbain in 1907"],
+    89: [": 89 ", ": 227.03", ": 1050", ": 3200", ": 1.0 ", ": 10.07", ": 1.11", ": 5.17", ": 3 ", ":  ",
+         " Andre Debierne in 1899"],
+    110: [": 110", ": 272 ", ":  -", ": -", ": - ", ": -", ": -", ": - ", ": 2,4 ", ": - ", " GSI Darmstadt in 1994"],
+    118: [": 118 ", ": - ", ":  -", ": -", ": - ", ": -", ": -", ": - ", ": 2,4", ": -",
+          " Dubna and Livermore in 2002"],
+}
+
+# The laboratories credited by IUPAC, in plain words.
+LABORATORIES = {
+    104: "Berkeley and Dubna", 105: "Berkeley and Dubna", 106: "Berkeley and Livermore",
+    107: "GSI Darmstadt", 108: "GSI Darmstadt", 109: "GSI Darmstadt", 111: "GSI Darmstadt",
+    112: "GSI Darmstadt", 113: "RIKEN", 114: "Dubna and Livermore", 115: "Dubna, Livermore and Oak Ridge",
+    116: "Dubna and Livermore", 117: "Dubna, Livermore and Oak Ridge",
+}
+
+# Where the primary source's credit is a known quirk of it, the reference names the better one.
+DISCOVERERS = {
+    4: "Louis Nicolas Vauquelin",  # PTJ; Woehler and Bussy isolated it in 1828
+    78: "Antonio de Ulloa",  # PTJ
+    99: "Argonne, Los Alamos and Berkeley",  # "U of Calif" in plain words
+    100: "Argonne, Los Alamos and Berkeley",
+}
+CREDITS = {102: " Dubna in 1965"}  # the Transfermium Working Group's credit
+
+ALKALI = {3, 11, 19, 37, 55, 87}
+NOBLE_GASES = {2, 10, 18, 36, 54, 86}
+PLAIN_NOTATION_LIMIT = 54  # periods 1 to 5
+
+
+def ascii_text(text):
+    return unicodedata.normalize("NFKD", text).encode("ascii", "ignore").decode()
+
+
+def significant(value, digits=5):
+    """Rounds to `digits` significant figures without adding digits the source did not give."""
+    d = Decimal(value)
+    exponent = d.adjusted() - digits + 1
+    if d.as_tuple().exponent >= exponent:
+        return value
+    return str(d.quantize(Decimal(1).scaleb(exponent), rounding=ROUND_HALF_EVEN))
+
+
+def gas_density_at_20c(value):
+    converted = Decimal(value) * Decimal("298.15") / Decimal("293.15")
+    digits = max(3, len(Decimal(value).normalize().as_tuple().digits))
+    return significant(str(converted), digits)
+
+
+def configuration(number, outer):
+    if 89 <= number <= 103:
+        return " "  # the empty configuration: colon and two blanks
+    if number >= 104:
+        return "-"
+    shells = [s for s in outer.split() if not s.startswith("[")]
+    parsed = [re.fullmatch(r"(\d)([spdf])(\d+)", s).groups() for s in shells]
+    if 57 <= number <= 71:
+        return " ".join(f"({n}{l}){c}" for n, l, c in parsed)
+    if 72 <= number <= 80:
+        rest = [p for p in parsed if p[:2] != ("4", "f")]
+        prefix = "4 f14 " if number == 72 else "4f14 "
+        return prefix + " ".join(f"{n} {l}{c}" for n, l, c in rest)
+    parsed = [p for p in parsed if p[:2] != ("4", "f")]
+    return " ".join(f"{n} {l}{c}" for n, l, c in parsed)
+
+
+def inventor(number, names, year, notes):
+    if number in CREDITS:
+        return CREDITS[number]
+    names = DISCOVERERS.get(number, names)
+    if number in LABORATORIES:
+        return f" {LABORATORIES[number]} in {year}"
+    if not names:
+        return " Anonymous " if number == 26 else " Anonymous"
+    names = ascii_text(names)
+    text = f" {names} in {year}"
+    if len(text) > 56:  # keep it to two lines of the panel: surnames only
+        surnames = [n.replace(" Jr.", "").strip().split()[-1] for n in names.split(",")]
+        text = f" {', '.join(surnames)} in {year}"
+    return text
+
+
+def facts(row):
+    n = int(row["number"])
+    if n in GIVEN:
+        return GIVEN[n]
+    heavy = n >= 104
+    mass = "-" if n >= 111 else (row["atomic_mass"] if "." not in row["atomic_mass"]
+                                  else significant(row["atomic_mass"]))
+    melting = " -" if heavy else (row["melting_c"] or "-")
+    boiling = "-" if heavy else (row["boiling_c"] or "-")
+    if n == 91:
+        boiling = " "
+    electronegativity = "-" if heavy or n in NOBLE_GASES else (row["en_allred_rochow"] or "-")
+    density = row["density"]
+    if heavy or not density or re.search(r"density: [^;]*(theoretical|estimate)", row["notes"]):
+        density = "-"
+    elif row["density_unit"] == "g/L":
+        density = gas_density_at_20c(density)
+    radius = "-" if heavy else (row["ionic_radius_a"] or "-")
+    ionisation = "-" if heavy else (significant(row["ionisation_ev"]) if row["ionisation_ev"] else "-")
+    if n in ALKALI:
+        oxidation = "01"
+    elif n in NOBLE_GASES and n != 86:
+        oxidation = "+1 (gas)"
+    else:
+        oxidation = row["oxidation_states"] or "-"
+    config = configuration(n, row["electron_config_outer"])
+    number = "03" if n == 3 else str(n)
+    fields = [number, mass, melting, boiling, electronegativity, density, radius, ionisation, oxidation,
+              config]
+    return [": " + f for f in fields] + [inventor(n, row["discoverers"], row["discovery_year"], row["notes"])]
+
+
+def main():
+    lines = Path(sys.argv[1]).read_text(encoding="utf-8").splitlines()
+    header = lines[0].split("\t")
+    rows = {r["symbol"]: r for r in (dict(zip(header, l.split("\t"))) for l in lines[1:])}
+    for key, symbol in re.findall(r'\{"(Command\d+)",[^"]*"([A-Za-z]+)"', TABLE.read_text()):
+        values = ", ".join('"' + v.replace('"', '\\"') + '"' for v in facts(rows[symbol]))
+        print(f"{key}: {{{values}}}")
+
+
+if __name__ == "__main__":
+    main()
