@@ -1,6 +1,11 @@
 #pragma once
 
+#include "catalogue/element_catalogue.h"
+#include "mainwindow/information_panel.h"
+
 #include <QMainWindow>
+
+#include <memory>
 
 namespace molvara {
 
@@ -25,8 +30,11 @@ protected:
 
 private:
     void Form_Unload();
+    void bindElementButtons();
 
     ClientArea* m_clientArea;
+    ElementCatalogue m_catalogue;
+    std::unique_ptr<InformationPanel> m_informationPanel;
 };
 
 } // namespace molvara

@@ -7,7 +7,119 @@ namespace molvara {
 namespace {
 
 constexpr ColourValue Yellow = 0x00FFFF;
+constexpr ColourValue Green = 0x00FF00;
+constexpr ColourValue White = 0xFFFFFF;
 constexpr FontSpec BlockLabelFont{"MS Sans Serif", 8.25, true};
+constexpr FontSpec PanelFont{"MS Sans Serif", 8.25, true};
+constexpr FontSpec SymbolFont{"Times New Roman", 120, true};
+constexpr FontSpec NameFont{"Times New Roman", 36, true};
+
+constexpr ControlDeclaration panelLabel(const char* name, TwipsRect rect, const char* text, ColourValue colour)
+{
+    ControlDeclaration d;
+    d.name = name;
+    d.container = "Frame1";
+    d.rect = rect;
+    d.text = text;
+    d.foreground = colour;
+    d.font = PanelFont;
+    return d;
+}
+
+constexpr ControlDeclaration caption(const char* name, TwipsRect rect, const char* text)
+{
+    return panelLabel(name, rect, text, Green);
+}
+
+constexpr ControlDeclaration value(const char* name, TwipsRect rect, const char* text)
+{
+    return panelLabel(name, rect, text, White);
+}
+
+constexpr ControlDeclaration swatch(const char* name, int left, int top, ColourValue colour)
+{
+    ControlDeclaration d;
+    d.name = name;
+    d.kind = ControlKind::Button;
+    d.container = "Frame2";
+    d.rect = {left, top, 855, 195};
+    d.text = " ";
+    d.background = colour;
+    d.flags = Disabled;
+    return d;
+}
+
+constexpr ControlDeclaration familyLabel(const char* name, int left, int top, int width, const char* text,
+                                         const char* toolTip)
+{
+    ControlDeclaration d;
+    d.name = name;
+    d.container = "Frame2";
+    d.rect = {left, top, width, 255};
+    d.text = text;
+    d.foreground = Yellow;
+    d.font = PanelFont;
+    d.toolTip = toolTip;
+    return d;
+}
+
+// The information panel lies over the picture panels of the left-hand area.
+// clang-format off
+constexpr ControlDeclaration InformationPanel[] = {
+    {.name = "Frame1", .kind = ControlKind::Frame, .rect = {240, 600, 5895, 9495}, .text = "Informations",
+     .foreground = Green, .background = SystemColour::MenuText, .font = PanelFont, .flags = Hidden},
+    {.name = "Lb11", .container = "Frame1", .rect = {120, 360, 5655, 2655}, .text = "Atom",
+     .foreground = Yellow, .font = SymbolFont, .flags = Centred},
+    {.name = "Lb12", .container = "Frame1", .rect = {0, 2880, 5775, 855}, .text = "Atomic name",
+     .foreground = Yellow, .font = NameFont, .flags = Centred},
+    caption("Label9",  { 120, 4200, 2295, 255}, "Atomic Number"),
+    value("Lb1",       {2400, 4200, 2295, 255}, ":"),
+    caption("Label1",  { 120, 4560, 2295, 255}, "Relative Atomic mass"),
+    value("Lb2",       {2400, 4560, 2295, 255}, " :"),
+    caption("Label2",  { 120, 4920, 2295, 255}, "Melting point"),
+    value("Lb3",       {2400, 4920, 2295, 255}, ":"),
+    caption("Label3",  { 120, 5280, 2295, 255}, "Boiling point"),
+    value("Lb4",       {2400, 5280, 2295, 255}, ":"),
+    caption("Label4",  { 120, 5640, 1935, 495}, "Electronegativity (Allred, Rochow)"),
+    value("Lb5",       {2400, 5760, 2295, 255}, ":"),
+    caption("Label5",  { 120, 6240, 2295, 255}, "Density, 20\u00B0C"),
+    value("Lb6",       {2400, 6240, 2295, 255}, " :"),
+    caption("Label6",  { 120, 6600, 2175, 495}, " Crystal Ionic Radius,A (Principal valential -state"),
+    value("Lb7",       {2400, 6600, 2295, 255}, ":"),
+    caption("Label7",  { 120, 7200, 2295, 495}, "Ionisation Potential eV (I-Spectra)"),
+    value("Lb8",       {2400, 7200, 2295, 255}, ":"),
+    caption("Label8",  { 120, 7800, 2295, 255}, "Oxidation states"),
+    value("Lb9",       {2400, 7800, 3015, 255}, ":"),
+    caption("Label11", { 120, 8280, 2295, 255}, "Electron configuration"),
+    value("Lb10",      {2400, 8280, 3015, 255}, ":"),
+    caption("Label10", { 240, 8880, 2295, 255}, "Inventor"),
+    value("Lb13",      {2400, 8880, 3735, 495}, ":"),
+};
+
+// The legend of the nine families under the grid: a swatch of each family's colour and its name.
+constexpr ControlDeclaration Legend[] = {
+    {.name = "Frame2", .kind = ControlKind::Frame, .rect = {7080, 6720, 7815, 2535}, .text = "Key wards",
+     .foreground = Green, .background = SystemColour::ButtonText, .font = PanelFont},
+    swatch("Command83", 600,  960, 0x0000FF),
+    swatch("Command94", 600, 1200, 0x000080),
+    swatch("Command93", 600, 1440, 0xFF0000),
+    swatch("Command92", 600, 1680, 0x808000),
+    swatch("Command91", 600, 1920, 0x0080FF),
+    swatch("Command90", 4200, 960, 0x00C000),
+    swatch("Command89", 4200, 1200, 0x00FF00),
+    swatch("Command87", 4200, 1440, 0x00FFFF),
+    swatch("Command88", 4200, 1680, 0xFFC0FF),
+    familyLabel("Ls1", 1800,  960, 2175, "Alkali Metals   ",      "Alkali Metals "),
+    familyLabel("Ls2", 1800, 1200, 2175, "Halogens",              "Halogens"),
+    familyLabel("Ls3", 1800, 1440, 2535, "Transition Metals  ",   "Transition Metals  "),
+    familyLabel("Ls5", 1800, 1680, 2175, "Other Metals",          "Other Metals"),
+    familyLabel("Ls4", 1800, 1920, 2535, "Other Non-Metals",      nullptr),
+    familyLabel("Ls6", 5400,  960, 2655, "Alkaline Earth Metals ", "Alkaline Earth Metals "),
+    familyLabel("Ls7", 5400, 1200, 2415, "Noble gases",           "Noble gases"),
+    familyLabel("Ls8", 5400, 1440, 2655, "Lanthanides series",    "Lanthanides series"),
+    familyLabel("Ls9", 5400, 1680, 2415, "Actinides series   ",   "Actinides series   "),
+};
+// clang-format on
 
 constexpr ControlDeclaration blockLabel(const char* name, const char* caption, int left, int top)
 {
@@ -61,7 +173,10 @@ constexpr ControlDeclaration FixedControls[] = {
 
 std::vector<ControlDeclaration> mainWindowLayout()
 {
-    std::vector<ControlDeclaration> layout = gridButtonDeclarations();
+    std::vector<ControlDeclaration> layout(std::begin(InformationPanel), std::end(InformationPanel));
+    const std::vector<ControlDeclaration> grid = gridButtonDeclarations();
+    layout.insert(layout.end(), grid.begin(), grid.end());
+    layout.insert(layout.end(), std::begin(Legend), std::end(Legend));
     layout.insert(layout.end(), std::begin(FixedControls), std::end(FixedControls));
     return layout;
 }

@@ -2,6 +2,7 @@
 
 #include "ui/face_button.h"
 #include "ui/fatal_error.h"
+#include "ui/frame_control.h"
 #include "ui/line_control.h"
 #include "ui/picture_panel.h"
 
@@ -45,7 +46,8 @@ QWidget* makeLabel(QWidget* parent, const ControlDeclaration& d)
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(((d.flags & Centred) ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A label with a tool tip has to see the pointer; any other lets clicks through.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents, d.toolTip == nullptr);
     QPalette palette = label->palette();
     if (d.foreground != NoColour)
         palette.setColor(QPalette::WindowText, resolveColour(d.foreground));
@@ -72,6 +74,13 @@ QWidget* makeLine(QWidget* parent, const ControlDeclaration& d)
                            resolveColour(d.foreground), parent);
 }
 
+QWidget* makeFrame(QWidget* parent, const ControlDeclaration& d)
+{
+    auto* frame = new FrameControl(textOf(d.text), resolveColour(d.background), resolveColour(d.foreground), parent);
+    frame->setGeometry(twipsToPixels(d.rect));
+    return frame;
+}
+
 QWidget* makePicture(QWidget* parent, const ControlDeclaration& d)
 {
     auto* panel = new PicturePanel(resolveColour(d.background), parent);
@@ -91,7 +100,7 @@ QWidget* makeControl(QWidget* parent, const ControlDeclaration& d)
     case ControlKind::Picture:
         return makePicture(parent, d);
     case ControlKind::Frame:
-        break;
+        return makeFrame(parent, d);
     }
     throw FatalError(QStringLiteral("the layout declares %1 with a kind of control Molvara cannot make")
                          .arg(textOf(d.name)));
