@@ -57,8 +57,7 @@ QRect facePixelsOf(const QWidget* button)
 QList<QPoint> captionFreePoints(const QWidget* button)
 {
     const QRect face = facePixelsOf(button);
-    return {QPoint(face.left() + 2, face.top() + 2), QPoint(face.center().x(), face.top() + 2),
-            QPoint(face.right() - 3, face.bottom() - 3)};
+    return {face.topLeft(), QPoint(face.center().x(), face.top() + 2), face.bottomRight()};
 }
 
 } // namespace

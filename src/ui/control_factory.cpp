@@ -60,6 +60,20 @@ QWidget* makeLabel(QWidget* parent, const ControlDeclaration& d)
     return label;
 }
 
+// A one-line box a little shorter than its font's deepest glyphs would cut their tails ("Mg" in
+// the 120-point symbol, whose box is sized for Windows' Times New Roman): such a label grows down
+// just that much. Labels are transparent, so the extra pixels hide nothing.
+void keepDescendersInside(QLabel* label)
+{
+    const QFontMetrics metrics(label->font());
+    if (label->height() >= 2 * metrics.lineSpacing())
+        return;
+    const int overhang = metrics.ascent() + metrics.tightBoundingRect(QStringLiteral("gjpqy")).bottom() + 1 -
+                         label->height();
+    if (overhang > 0)
+        label->resize(label->width(), label->height() + overhang);
+}
+
 QWidget* makeButton(QWidget* parent, const ControlDeclaration& d)
 {
     auto* button = new FaceButton(resolveColour(d.background), parent);
@@ -121,6 +135,8 @@ void buildControls(QWidget* clientArea, std::span<const ControlDeclaration> decl
         QWidget* widget = makeControl(containerFor(clientArea, d), d);
         widget->setObjectName(QString::fromUtf8(d.name));
         applyFont(widget, d.font);
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            keepDescendersInside(label);
         if (d.toolTip)
             widget->setToolTip(textOf(d.toolTip));
         widget->setEnabled(!(d.flags & Disabled));

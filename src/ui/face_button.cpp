@@ -29,7 +29,7 @@ void FaceButton::paintEvent(QPaintEvent*)
     const QColor innerLight = sunken ? m_faceColour.darker(160) : m_faceColour.lighter(140);
     const QColor innerDark = sunken ? m_faceColour.lighter(140) : m_faceColour.darker(160);
     auto ring = [&](int inset, const QColor& light, const QColor& dark) {
-        const QRect ringRect = r.adjusted(inset, inset, -inset - 1, -inset - 1);
+        const QRect ringRect = r.adjusted(inset, inset, -inset, -inset);
         painter.setPen(light);
         painter.drawLine(ringRect.topLeft(), ringRect.topRight());
         painter.drawLine(ringRect.topLeft(), ringRect.bottomLeft());

@@ -78,7 +78,6 @@ if splash=$(wait_for_window '^     Quillmoor$' 10); then
     pass "Enter opened the main window titled Molvara"
     sleep 0.5
     import -window root "$shots/main-window.png"
-    import -window "$main" "$shots/main-window-only.png"
     if xdotool search --onlyvisible --name '^     Quillmoor$' >/dev/null 2>&1; then
       fail "the splash window is still showing after Enter"
     else
@@ -88,6 +87,24 @@ if splash=$(wait_for_window '^     Quillmoor$' 10); then
     eval "$(xdotool getwindowgeometry --shell "$main")"
     hydrogen=$(pixel_at "$shots/main-window.png" $((X + 424 + 4)) $((Y + 96 + 4)))
     if [[ "$hydrogen" == "#ff0000" ]]; then pass "hydrogen is red"; else fail "hydrogen shows $hydrogen"; fi
+
+    # Cobalt's button (row 4, column 9) fills the information panel on the left.
+    panel_area="393x633+$((X + 16))+$((Y + 40))"
+    before=$(convert "$shots/main-window.png" -crop "$panel_area" +repage -format '%k' info:)
+    xdotool mousemove --sync $((X + 424 + 8 * 32 + 16)) $((Y + 96 + 3 * 32 + 16)) click 1
+    after=0
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+      sleep 0.3
+      import -window root "$shots/cobalt.png"
+      after=$(convert "$shots/cobalt.png" -crop "$panel_area" +repage -format '%k' info:)
+      ((after > 20)) && break
+    done
+    convert "$shots/cobalt.png" -crop "1016x692+$X+$Y" +repage "$shots/main-window-cobalt.png"
+    if ((before <= 2 && after > 20)); then
+      pass "clicking cobalt filled the panel area ($before colours before, $after after)"
+    else
+      fail "the panel area has $before colours before the click and $after after"
+    fi
   else
     fail "no window titled Molvara after Enter"
     import -window root "$shots/after-enter.png"
