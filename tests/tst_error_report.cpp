@@ -1,22 +1,13 @@
 #include "app/error_report.h"
 #include "app/molvara_application.h"
+#include "scripted_dialogs.h"
 #include "ui/fatal_error.h"
-#include "ui/message_boxes.h"
 
 #include <QTest>
 
 using namespace molvara;
 
 namespace {
-
-class ScriptedMessageBoxes final : public MessageBoxes
-{
-public:
-    Answer askYesNo(QWidget*, const QString&, const QString&) override { return Answer::No; }
-    void reportFailure(const QString& title, const QString& text) override { reports.append({title, text}); }
-
-    QList<std::pair<QString, QString>> reports;
-};
 
 class ThrowingObject : public QObject
 {
@@ -65,18 +56,18 @@ private slots:
 
 void TestErrorReport::reportNamesTheFailureThenEndsWithFailureStatus()
 {
-    ScriptedMessageBoxes boxes;
+    test::ScriptedMessageBoxes boxes;
     QList<int> statuses;
     const ErrorReport report(boxes, [&](int status) {
-        QCOMPARE(boxes.reports.size(), 1); // the user sees the report before the program goes
+        QCOMPARE(boxes.failures.size(), 1); // the user sees the report before the program goes
         statuses.append(status);
     });
 
     report.report(QStringLiteral("cannot make the knot icon"));
 
-    QCOMPARE(boxes.reports.size(), 1);
-    QCOMPARE(boxes.reports[0].first, QStringLiteral("Molvara"));
-    QVERIFY(boxes.reports[0].second.contains(QStringLiteral("cannot make the knot icon")));
+    QCOMPARE(boxes.failures.size(), 1);
+    QCOMPARE(boxes.failures[0].title, QStringLiteral("Molvara"));
+    QVERIFY(boxes.failures[0].text.contains(QStringLiteral("cannot make the knot icon")));
     QCOMPARE(statuses.size(), 1);
     QVERIFY(statuses[0] != 0);
 }

@@ -2,12 +2,12 @@
 #include "catalogue/element_table.h"
 #include "mainwindow/client_area.h"
 #include "mainwindow/main_window.h"
+#include "scripted_dialogs.h"
 #include "test_support.h"
 #include "ui/frame_control.h"
 
 #include <QLabel>
 #include <QPushButton>
-
 #include <memory>
 
 using namespace molvara;
@@ -16,7 +16,12 @@ Q_DECLARE_METATYPE(Qt::Key)
 
 namespace {
 
-enum class Activation { MouseClick, SpaceKey, EnterKey };
+enum class Activation
+{
+    MouseClick,
+    SpaceKey,
+    EnterKey
+};
 
 const QColor Green(0, 255, 0);
 const QColor White(255, 255, 255);
@@ -57,13 +62,14 @@ private:
         return texts;
     }
 
+    molvara::test::ScriptedMessageBoxes m_boxes;
     std::unique_ptr<MainWindow> m_window;
     ElementCatalogue m_catalogue;
 };
 
 void TestInformationPanel::init()
 {
-    m_window = std::make_unique<MainWindow>();
+    m_window = std::make_unique<MainWindow>(m_boxes);
     m_window->show();
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -84,7 +90,8 @@ void TestInformationPanel::panelIsHiddenWithItsInitialTexts()
     QCOMPARE(frame->captionColour(), Green);
     QCOMPARE(frame->backgroundColour(), QApplication::palette().color(QPalette::WindowText));
     QCOMPARE(QFontInfo(frame->font()).family(), QStringLiteral("Liberation Sans"));
-    QCOMPARE(valueTexts(), (QStringList{":", " :", ":", ":", ":", " :", ":", ":", ":", ":", "Atom", "Atomic name", ":"}));
+    QCOMPARE(valueTexts(),
+             (QStringList{":", " :", ":", ":", ":", " :", ":", ":", ":", ":", "Atom", "Atomic name", ":"}));
 }
 
 void TestInformationPanel::panelLabels_data()
@@ -96,21 +103,30 @@ void TestInformationPanel::panelLabels_data()
     QTest::addColumn<QString>("family");
     QTest::addColumn<qreal>("points");
     // 177 pixels high as laid out, and two more for the deepest tails of the substituted font.
-    QTest::addRow("Lb11 symbol") << "Lb11" << QRect(8, 24, 377, 179) << "Atom" << Yellow << "Liberation Serif" << 120.0;
-    QTest::addRow("Lb12 name") << "Lb12" << QRect(0, 192, 385, 57) << "Atomic name" << Yellow << "Liberation Serif" << 36.0;
-    QTest::addRow("Label9") << "Label9" << QRect(8, 280, 153, 17) << "Atomic Number" << Green << "Liberation Sans" << 8.25;
+    QTest::addRow("Lb11 symbol") << "Lb11" << QRect(8, 24, 377, 179) << "Atom" << Yellow << "Liberation Serif"
+                                 << 120.0;
+    QTest::addRow("Lb12 name") << "Lb12" << QRect(0, 192, 385, 57) << "Atomic name" << Yellow
+                               << "Liberation Serif" << 36.0;
+    QTest::addRow("Label9") << "Label9" << QRect(8, 280, 153, 17) << "Atomic Number" << Green
+                            << "Liberation Sans" << 8.25;
     QTest::addRow("Lb1") << "Lb1" << QRect(160, 280, 153, 17) << ":" << White << "Liberation Sans" << 8.25;
-    QTest::addRow("Label4 two lines") << "Label4" << QRect(8, 376, 129, 33) << "Electronegativity (Allred, Rochow)"
-                                      << Green << "Liberation Sans" << 8.25;
-    QTest::addRow("Lb5 level with its second line") << "Lb5" << QRect(160, 384, 153, 17) << ":" << White
-                                                    << "Liberation Sans" << 8.25;
-    QTest::addRow("Label5 degree sign") << "Label5" << QRect(8, 416, 153, 17) << QString::fromUtf8("Density, 20\u00B0C")
-                                        << Green << "Liberation Sans" << 8.25;
-    QTest::addRow("Label6") << "Label6" << QRect(8, 440, 145, 33) << " Crystal Ionic Radius,A (Principal valential -state"
-                            << Green << "Liberation Sans" << 8.25;
-    QTest::addRow("Lb9 wider") << "Lb9" << QRect(160, 520, 201, 17) << ":" << White << "Liberation Sans" << 8.25;
-    QTest::addRow("Label10") << "Label10" << QRect(16, 592, 153, 17) << "Inventor" << Green << "Liberation Sans" << 8.25;
-    QTest::addRow("Lb13 two lines") << "Lb13" << QRect(160, 592, 249, 33) << ":" << White << "Liberation Sans" << 8.25;
+    QTest::addRow("Label4 two lines")
+        << "Label4" << QRect(8, 376, 129, 33) << "Electronegativity (Allred, Rochow)" << Green
+        << "Liberation Sans" << 8.25;
+    QTest::addRow("Lb5 level with its second line")
+        << "Lb5" << QRect(160, 384, 153, 17) << ":" << White << "Liberation Sans" << 8.25;
+    QTest::addRow("Label5 degree sign")
+        << "Label5" << QRect(8, 416, 153, 17) << QString::fromUtf8("Density, 20\u00B0C") << Green
+        << "Liberation Sans" << 8.25;
+    QTest::addRow("Label6") << "Label6" << QRect(8, 440, 145, 33)
+                            << " Crystal Ionic Radius,A (Principal valential -state" << Green
+                            << "Liberation Sans" << 8.25;
+    QTest::addRow("Lb9 wider") << "Lb9" << QRect(160, 520, 201, 17) << ":" << White << "Liberation Sans"
+                               << 8.25;
+    QTest::addRow("Label10") << "Label10" << QRect(16, 592, 153, 17) << "Inventor" << Green
+                             << "Liberation Sans" << 8.25;
+    QTest::addRow("Lb13 two lines") << "Lb13" << QRect(160, 592, 249, 33) << ":" << White << "Liberation Sans"
+                                    << 8.25;
 }
 
 void TestInformationPanel::panelLabels()
@@ -161,8 +177,9 @@ void TestInformationPanel::activatingAButtonShowsItsElement()
         break;
     }
     QVERIFY(control("Frame1")->isVisible());
-    QCOMPARE(valueTexts(), (QStringList{": 27 ", ": 58.933 ", ": 1495", ": 2870", ": 1.7 ", ": 8.87", ": 0.74 ",
-                                        ": 7.86 ", ": 1,2", ": 3 d7 4 s2 ", "Co", "Cobalt", " Anonymous"}));
+    QCOMPARE(valueTexts(),
+             (QStringList{": 27 ", ": 58.933 ", ": 1495", ": 2870", ": 1.7 ", ": 8.87", ": 0.74 ", ": 7.86 ",
+                          ": 1,2", ": 3 d7 4 s2 ", "Co", "Cobalt", " Anonymous"}));
 }
 
 void TestInformationPanel::anotherElementReplacesEveryText()
@@ -202,8 +219,9 @@ void TestInformationPanel::initialTextsAreNeverSeen()
     control("Frame1")->installEventFilter(&witness);
 
     QTest::mouseClick(control<QPushButton>("Command109"), Qt::LeftButton);
-    QCOMPARE(textsWhenShown, (QStringList{": 89 ", ": 227.03", ": 1050", ": 3200", ": 1.0 ", ": 10.07", ": 1.11",
-                                          ": 5.17", ": 3 ", ":  ", "Ac ", "Actinium", " Andre Debierne in 1899"}));
+    QCOMPARE(textsWhenShown,
+             (QStringList{": 89 ", ": 227.03", ": 1050", ": 3200", ": 1.0 ", ": 10.07", ": 1.11", ": 5.17",
+                          ": 3 ", ":  ", "Ac ", "Actinium", " Andre Debierne in 1899"}));
 }
 
 void TestInformationPanel::panelShowsOverWhateverIsBeneathAndTouchesNothingElse()

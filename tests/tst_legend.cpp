@@ -1,11 +1,11 @@
 #include "mainwindow/client_area.h"
 #include "mainwindow/main_window.h"
+#include "scripted_dialogs.h"
 #include "test_support.h"
 #include "ui/face_button.h"
 #include "ui/frame_control.h"
 
 #include <QLabel>
-
 #include <memory>
 
 using namespace molvara;
@@ -25,13 +25,14 @@ private slots:
     void swatchesAreInert();
 
 private:
+    molvara::test::ScriptedMessageBoxes m_boxes;
     std::unique_ptr<MainWindow> m_window;
     QImage m_frameGrab;
 };
 
 void TestLegend::initTestCase()
 {
-    m_window = std::make_unique<MainWindow>();
+    m_window = std::make_unique<MainWindow>(m_boxes);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_frameGrab = m_window->clientArea()->findChild<QWidget*>("Frame2")->grab().toImage();
@@ -65,24 +66,32 @@ void TestLegend::entries_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("toolTip");
     QTest::addRow("alkali metals") << "Command83" << QPoint(40, 64) << QColor(255, 0, 0) << "Ls1"
-                                   << QRect(120, 64, 145, 17) << "Alkali Metals   " << "Alkali Metals ";
-    QTest::addRow("halogens") << "Command94" << QPoint(40, 80) << QColor(128, 0, 0) << "Ls2" << QRect(120, 80, 145, 17)
-                              << "Halogens" << "Halogens";
+                                   << QRect(120, 64, 145, 17) << "Alkali Metals   "
+                                   << "Alkali Metals ";
+    QTest::addRow("halogens") << "Command94" << QPoint(40, 80) << QColor(128, 0, 0) << "Ls2"
+                              << QRect(120, 80, 145, 17) << "Halogens"
+                              << "Halogens";
     QTest::addRow("transition metals") << "Command93" << QPoint(40, 96) << QColor(0, 0, 255) << "Ls3"
-                                       << QRect(120, 96, 169, 17) << "Transition Metals  " << "Transition Metals  ";
+                                       << QRect(120, 96, 169, 17) << "Transition Metals  "
+                                       << "Transition Metals  ";
     QTest::addRow("other metals") << "Command92" << QPoint(40, 112) << QColor(0, 128, 128) << "Ls5"
-                                  << QRect(120, 112, 145, 17) << "Other Metals" << "Other Metals";
-    QTest::addRow("other non-metals, no tool tip") << "Command91" << QPoint(40, 128) << QColor(255, 128, 0) << "Ls4"
-                                                   << QRect(120, 128, 169, 17) << "Other Non-Metals" << "";
+                                  << QRect(120, 112, 145, 17) << "Other Metals"
+                                  << "Other Metals";
+    QTest::addRow("other non-metals, no tool tip") << "Command91" << QPoint(40, 128) << QColor(255, 128, 0)
+                                                   << "Ls4" << QRect(120, 128, 169, 17) << "Other Non-Metals"
+                                                   << "";
     QTest::addRow("alkaline earth metals") << "Command90" << QPoint(280, 64) << QColor(0, 192, 0) << "Ls6"
                                            << QRect(360, 64, 177, 17) << "Alkaline Earth Metals "
                                            << "Alkaline Earth Metals ";
     QTest::addRow("noble gases") << "Command89" << QPoint(280, 80) << QColor(0, 255, 0) << "Ls7"
-                                 << QRect(360, 80, 161, 17) << "Noble gases" << "Noble gases";
+                                 << QRect(360, 80, 161, 17) << "Noble gases"
+                                 << "Noble gases";
     QTest::addRow("lanthanides") << "Command87" << QPoint(280, 96) << QColor(255, 255, 0) << "Ls8"
-                                 << QRect(360, 96, 177, 17) << "Lanthanides series" << "Lanthanides series";
+                                 << QRect(360, 96, 177, 17) << "Lanthanides series"
+                                 << "Lanthanides series";
     QTest::addRow("actinides") << "Command88" << QPoint(280, 112) << QColor(255, 192, 255) << "Ls9"
-                               << QRect(360, 112, 161, 17) << "Actinides series   " << "Actinides series   ";
+                               << QRect(360, 112, 161, 17) << "Actinides series   "
+                               << "Actinides series   ";
 }
 
 void TestLegend::entries()
@@ -122,7 +131,8 @@ void TestLegend::entries()
 void TestLegend::swatchesAreInert()
 {
     QWidget* focus = QApplication::focusWidget();
-    for (FaceButton* swatch : m_window->clientArea()->findChild<QWidget*>("Frame2")->findChildren<FaceButton*>()) {
+    for (FaceButton* swatch :
+         m_window->clientArea()->findChild<QWidget*>("Frame2")->findChildren<FaceButton*>()) {
         QVERIFY(!swatch->isEnabled());
         int clicks = 0;
         connect(swatch, &QPushButton::clicked, this, [&] { ++clicks; });

@@ -1,6 +1,7 @@
 #include "catalogue/element_table.h"
 #include "mainwindow/client_area.h"
 #include "mainwindow/main_window.h"
+#include "scripted_dialogs.h"
 #include "test_support.h"
 #include "ui/colour_value.h"
 #include "ui/face_button.h"
@@ -93,13 +94,14 @@ private:
         return m_window->clientArea()->findChild<QWidget*>(QString::fromUtf8(name));
     }
 
+    molvara::test::ScriptedMessageBoxes m_boxes;
     std::unique_ptr<MainWindow> m_window;
     QImage m_grab;
 };
 
 void TestMainWindow::init()
 {
-    m_window = std::make_unique<MainWindow>();
+    m_window = std::make_unique<MainWindow>(m_boxes);
     m_window->show();
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -119,8 +121,10 @@ void TestMainWindow::windowAsItOpens()
     QVERIFY(iconSizes.contains(QSize(16, 16)));
     QCOMPARE(m_window->clientArea()->size(), QSize(1016, 692));
     QCOMPARE(m_window->clientArea()->backgroundColour(), QApplication::palette().color(QPalette::WindowText));
-    // The left-hand panel area is still empty ground.
-    QCOMPARE(m_grab.pixelColor(200, 300), QApplication::palette().color(QPalette::WindowText));
+    // The left-hand panel area opens with the About card alone.
+    QVERIFY(control("Picture5")->isVisible());
+    for (const char* name : {"Picture1", "Picture2", "Picture3", "Picture4", "Frame1"})
+        QVERIFY(!control(name)->isVisible());
 }
 
 void TestMainWindow::buttonRectangles_data()

@@ -1,5 +1,6 @@
 #include "app/shell.h"
 #include "mainwindow/main_window.h"
+#include "scripted_dialogs.h"
 #include "splash/splash_window.h"
 #include "test_support.h"
 #include "ui/picture_panel.h"
@@ -63,6 +64,7 @@ private slots:
 private:
     void tick(int times);
 
+    molvara::test::ScriptedMessageBoxes m_boxes;
     std::unique_ptr<Shell> m_shell;
     int m_quits = 0;
 };
@@ -70,7 +72,7 @@ private:
 void TestShell::init()
 {
     m_quits = 0;
-    m_shell = std::make_unique<Shell>([this] { ++m_quits; });
+    m_shell = std::make_unique<Shell>(m_boxes, [this] { ++m_quits; });
     m_shell->start();
 }
 
@@ -78,7 +80,9 @@ void TestShell::cleanup()
 {
     m_shell.reset();
     processDeferredDeletes();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        QVERIFY2(!qobject_cast<MainWindow*>(widget) && !qobject_cast<SplashWindow*>(widget),
+                 "a window outlived its shell");
 }
 
 void TestShell::tick(int times)
@@ -216,7 +220,10 @@ void TestShell::laterTicksRepeatTheHandOverInvisibly()
     }
     QCOMPARE(shows, 0);
     QCOMPARE(m_shell->splashWindow()->animation().cycleCounter(), qint16(5));
-    QCOMPARE(QApplication::topLevelWidgets().count(), 2);
+    int windows = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        windows += qobject_cast<MainWindow*>(widget) || qobject_cast<SplashWindow*>(widget);
+    QCOMPARE(windows, 2);
 }
 
 void TestShell::closingTheMainWindowEndsTheProgram_data()

@@ -14,7 +14,7 @@ int main(int argc, char* argv[])
     application.setFatalErrorHandler([&](const QString& failure) { errorReport.report(failure); });
 
     try {
-        molvara::Shell shell([] { QCoreApplication::exit(0); });
+        molvara::Shell shell(messageBoxes, [] { QCoreApplication::exit(0); });
         shell.start();
         return application.exec();
     } catch (const molvara::FatalError& error) {

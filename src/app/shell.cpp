@@ -7,7 +7,10 @@
 
 namespace molvara {
 
-Shell::Shell(std::function<void()> quit, QObject* parent) : QObject(parent), m_quit(std::move(quit)) {}
+Shell::Shell(MessageBoxes& messageBoxes, std::function<void()> quit, QObject* parent)
+    : QObject(parent), m_messageBoxes(messageBoxes), m_quit(std::move(quit))
+{
+}
 
 Shell::~Shell()
 {
@@ -29,7 +32,7 @@ void Shell::openMainWindow()
     if (m_ended)
         return;
     if (!m_main) {
-        m_main = std::make_unique<MainWindow>();
+        m_main = std::make_unique<MainWindow>(m_messageBoxes);
         connect(m_main.get(), &MainWindow::endRequested, this, &Shell::endProgram);
     }
     // The hidden splash window asks again on later ticks; showing a shown window changes nothing.

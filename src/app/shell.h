@@ -10,6 +10,7 @@
 namespace molvara {
 
 class MainWindow;
+class MessageBoxes;
 
 // Opens the splash window, hands over to the main window and ends the program.
 class Shell : public QObject
@@ -18,7 +19,7 @@ class Shell : public QObject
 
 public:
     // `quit` leaves the event loop; the program's windows go with the shell.
-    explicit Shell(std::function<void()> quit, QObject* parent = nullptr);
+    Shell(MessageBoxes& messageBoxes, std::function<void()> quit, QObject* parent = nullptr);
     ~Shell() override;
 
     void start();
@@ -30,6 +31,7 @@ public:
     bool hasEnded() const { return m_ended; }
 
 private:
+    MessageBoxes& m_messageBoxes;
     std::function<void()> m_quit;
     QPointer<SplashWindow> m_splash;
     std::unique_ptr<MainWindow> m_main;

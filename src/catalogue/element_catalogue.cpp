@@ -45,11 +45,19 @@ ElementRecord recordOf(const ElementEntry& e)
 
 const QString& ElementRecord::field(int k) const
 {
-    const std::array<const QString*, FieldCount> fields{
-        &AtomicNumber, &RelativeAtomicMass, &MeltingPoint,        &BoilingPoint,
-        &Electronegativity, &Density,       &IonicRadius,         &IonisationPotential,
-        &OxidationStates,   &ElectronConfiguration, &Symbol,      &AtomicName,
-        &Inventor};
+    const std::array<const QString*, FieldCount> fields{&AtomicNumber,
+                                                        &RelativeAtomicMass,
+                                                        &MeltingPoint,
+                                                        &BoilingPoint,
+                                                        &Electronegativity,
+                                                        &Density,
+                                                        &IonicRadius,
+                                                        &IonisationPotential,
+                                                        &OxidationStates,
+                                                        &ElectronConfiguration,
+                                                        &Symbol,
+                                                        &AtomicName,
+                                                        &Inventor};
     Q_ASSERT(k >= 1 && k <= FieldCount);
     return *fields[std::size_t(k - 1)];
 }

@@ -1,20 +1,25 @@
 #include "main_window.h"
 
+#include "catalogue/element_table.h"
 #include "mainwindow/client_area.h"
 #include "mainwindow/main_window_layout.h"
+#include "mainwindow/menu_table.h"
 #include "resources/pictures.h"
-#include "catalogue/element_table.h"
 #include "ui/control_factory.h"
 #include "ui/fatal_error.h"
+#include "ui/message_boxes.h"
+#include "views/panel_views.h"
 
 #include <QCloseEvent>
+#include <QMenuBar>
 #include <QPushButton>
 
 namespace molvara {
 
-MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), m_clientArea(new ClientArea(resolveColour(SystemColour::MenuText),
-                                                       twipsToPixels(MainClientArea).size()))
+MainWindow::MainWindow(MessageBoxes& messageBoxes, QWidget* parent)
+    : QMainWindow(parent), m_messageBoxes(messageBoxes),
+      m_clientArea(
+          new ClientArea(resolveColour(SystemColour::MenuText), twipsToPixels(MainClientArea).size()))
 {
     setWindowTitle(QStringLiteral("Molvara"));
     setWindowIcon(trafficConeIcon());
@@ -24,6 +29,8 @@ MainWindow::MainWindow(QWidget* parent)
     buildControls(m_clientArea, layout);
     m_informationPanel = std::make_unique<InformationPanel>(m_clientArea);
     bindElementButtons();
+    paintPanelPictures(m_clientArea);
+    buildMenuBar();
 
     resize(sizeHint());
     if (auto* first = m_clientArea->findChild<QWidget*>(QStringLiteral("Command1")))
@@ -45,6 +52,78 @@ void MainWindow::bindElementButtons()
                 [this, name] { m_informationPanel->ShowElement(*m_catalogue.RecordForButton(name)); });
     }
 }
+
+void MainWindow::buildMenuBar()
+{
+    QMenu* menu = nullptr;
+    for (const MenuDeclaration& entry : menuTable()) {
+        const QString caption = QString::fromUtf8(entry.caption);
+        if (entry.level == MenuLevel::Menu) {
+            menu = menuBar()->addMenu(caption);
+            menu->setObjectName(QString::fromUtf8(entry.name));
+            continue;
+        }
+        if (!menu)
+            throw FatalError(
+                QStringLiteral("menu entry %1 comes before any menu").arg(QString::fromUtf8(entry.name)));
+        QAction* action =
+            entry.level == MenuLevel::Separator ? menu->addSeparator() : menu->addAction(caption);
+        action->setObjectName(QString::fromUtf8(entry.name));
+        if (entry.shortcut) {
+            action->setShortcut(QKeySequence(QString::fromUtf8(entry.shortcut)));
+            // Shortcuts act whichever control has the focus, also while the menu is closed.
+            action->setShortcutContext(Qt::WindowShortcut);
+        }
+        if (entry.handler)
+            connect(action, &QAction::triggered, this, entry.handler);
+    }
+}
+
+void MainWindow::sblock_Click()
+{
+    showPanelView(m_clientArea, PanelView::SBlockChart);
+}
+
+void MainWindow::pblock_Click()
+{
+    showPanelView(m_clientArea, PanelView::PBlockChart);
+}
+
+void MainWindow::dblock_Click()
+{
+    showPanelView(m_clientArea, PanelView::DBlockChart);
+}
+
+void MainWindow::fblock_Click()
+{
+    showPanelView(m_clientArea, PanelView::FBlockChart);
+}
+
+void MainWindow::gaya_Click()
+{
+    showPanelView(m_clientArea, PanelView::AboutCard);
+}
+
+QString MainWindow::exitQuestion()
+{
+    return QString(28, QLatin1Char(' ')) + QStringLiteral("Do you want to exit Molvara programme?") +
+           QString(32, QLatin1Char(' '));
+}
+
+void MainWindow::exit_Click()
+{
+    if (m_messageBoxes.askYesNo(this, QStringLiteral("Molvara Exit"), exitQuestion()) ==
+        MessageBoxes::Answer::Yes)
+        emit endRequested();
+}
+
+void MainWindow::Bgpic_Click() {}
+
+void MainWindow::bgcol_Click() {}
+
+void MainWindow::fc_Click() {}
+
+void MainWindow::bco_Click() {}
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {

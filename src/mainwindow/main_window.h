@@ -4,12 +4,12 @@
 #include "mainwindow/information_panel.h"
 
 #include <QMainWindow>
-
 #include <memory>
 
 namespace molvara {
 
 class ClientArea;
+class MessageBoxes;
 
 // Form2: the periodic table window.
 class MainWindow : public QMainWindow
@@ -17,9 +17,23 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    explicit MainWindow(MessageBoxes& messageBoxes, QWidget* parent = nullptr);
 
     ClientArea* clientArea() const { return m_clientArea; }
+
+    // Menu commands.
+    void sblock_Click();
+    void pblock_Click();
+    void dblock_Click();
+    void fblock_Click();
+    void exit_Click();
+    void Bgpic_Click();
+    void bgcol_Click();
+    void fc_Click();
+    void bco_Click();
+    void gaya_Click();
+
+    static QString exitQuestion();
 
 signals:
     // The program ends with this window; nothing is asked and nothing is saved.
@@ -31,7 +45,9 @@ protected:
 private:
     void Form_Unload();
     void bindElementButtons();
+    void buildMenuBar();
 
+    MessageBoxes& m_messageBoxes;
     ClientArea* m_clientArea;
     ElementCatalogue m_catalogue;
     std::unique_ptr<InformationPanel> m_informationPanel;

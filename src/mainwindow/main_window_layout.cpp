@@ -14,7 +14,8 @@ constexpr FontSpec PanelFont{"MS Sans Serif", 8.25, true};
 constexpr FontSpec SymbolFont{"Times New Roman", 120, true};
 constexpr FontSpec NameFont{"Times New Roman", 36, true};
 
-constexpr ControlDeclaration panelLabel(const char* name, TwipsRect rect, const char* text, ColourValue colour)
+constexpr ControlDeclaration panelLabel(const char* name, TwipsRect rect, const char* text,
+                                        ColourValue colour)
 {
     ControlDeclaration d;
     d.name = name;
@@ -96,6 +97,19 @@ constexpr ControlDeclaration InformationPanel[] = {
     value("Lb13",      {2400, 8880, 3735, 495}, ":"),
 };
 
+// The block charts and the About card share the panel area under the information panel.
+constexpr ControlDeclaration PicturePanels[] = {
+    {.name = "Picture1", .kind = ControlKind::Picture, .rect = {600, 1320, 5295, 8175},
+     .background = SystemColour::WindowBackground, .flags = Hidden},
+    {.name = "Picture2", .kind = ControlKind::Picture, .rect = {600, 1320, 5295, 8175},
+     .background = SystemColour::WindowBackground, .flags = Hidden},
+    {.name = "Picture3", .kind = ControlKind::Picture, .rect = {600, 1320, 5295, 8175},
+     .background = SystemColour::WindowBackground, .flags = Hidden},
+    {.name = "Picture4", .kind = ControlKind::Picture, .rect = {480, 1320, 5295, 8175},
+     .background = SystemColour::WindowBackground, .flags = Hidden},
+    {.name = "Picture5", .kind = ControlKind::Picture, .rect = {240, 1200, 5895, 8415}},
+};
+
 // The legend of the nine families under the grid: a swatch of each family's colour and its name.
 constexpr ControlDeclaration Legend[] = {
     {.name = "Frame2", .kind = ControlKind::Frame, .rect = {7080, 6720, 7815, 2535}, .text = "Key wards",
@@ -174,6 +188,7 @@ constexpr ControlDeclaration FixedControls[] = {
 std::vector<ControlDeclaration> mainWindowLayout()
 {
     std::vector<ControlDeclaration> layout(std::begin(InformationPanel), std::end(InformationPanel));
+    layout.insert(layout.end(), std::begin(PicturePanels), std::end(PicturePanels));
     const std::vector<ControlDeclaration> grid = gridButtonDeclarations();
     layout.insert(layout.end(), grid.begin(), grid.end());
     layout.insert(layout.end(), std::begin(Legend), std::end(Legend));

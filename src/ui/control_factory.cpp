@@ -68,8 +68,8 @@ void keepDescendersInside(QLabel* label)
     const QFontMetrics metrics(label->font());
     if (label->height() >= 2 * metrics.lineSpacing())
         return;
-    const int overhang = metrics.ascent() + metrics.tightBoundingRect(QStringLiteral("gjpqy")).bottom() + 1 -
-                         label->height();
+    const int overhang =
+        metrics.ascent() + metrics.tightBoundingRect(QStringLiteral("gjpqy")).bottom() + 1 - label->height();
     if (overhang > 0)
         label->resize(label->width(), label->height() + overhang);
 }
@@ -90,7 +90,8 @@ QWidget* makeLine(QWidget* parent, const ControlDeclaration& d)
 
 QWidget* makeFrame(QWidget* parent, const ControlDeclaration& d)
 {
-    auto* frame = new FrameControl(textOf(d.text), resolveColour(d.background), resolveColour(d.foreground), parent);
+    auto* frame =
+        new FrameControl(textOf(d.text), resolveColour(d.background), resolveColour(d.foreground), parent);
     frame->setGeometry(twipsToPixels(d.rect));
     return frame;
 }

@@ -83,27 +83,61 @@ if splash=$(wait_for_window '^     Quillmoor$' 10); then
     else
       pass "the splash window is gone"
     fi
-    # Hydrogen's button, 4 pixels inside its top-left corner, shows the alkali-metal red.
+    # The client area starts below the menu bar: find it from hydrogen's red face, whose top
+    # lies 96 pixels into the client area.
     eval "$(xdotool getwindowgeometry --shell "$main")"
-    hydrogen=$(pixel_at "$shots/main-window.png" $((X + 424 + 4)) $((Y + 96 + 4)))
-    if [[ "$hydrogen" == "#ff0000" ]]; then pass "hydrogen is red"; else fail "hydrogen shows $hydrogen"; fi
+    client_top=""
+    for ((y = Y; y < Y + 200; y++)); do
+      if [[ $(pixel_at "$shots/main-window.png" $((X + 424 + 16)) "$y") == "#ff0000" ]]; then
+        client_top=$((y - 96 - 2))
+        break
+      fi
+    done
+    if [[ -n "$client_top" ]] && ((client_top - Y >= 10 && client_top - Y <= 50)); then
+      pass "hydrogen is red, below a menu bar $((client_top - Y)) pixels high"
+    else
+      fail "no red hydrogen button where the grid should be"
+      client_top=$((Y + 25))
+    fi
+    at() { pixel_at "$1" $((X + $2)) $((client_top + $3)); }
 
-    # Cobalt's button (row 4, column 9) fills the information panel on the left.
-    panel_area="393x633+$((X + 16))+$((Y + 40))"
-    before=$(convert "$shots/main-window.png" -crop "$panel_area" +repage -format '%k' info:)
-    xdotool mousemove --sync $((X + 424 + 8 * 32 + 16)) $((Y + 96 + 3 * 32 + 16)) click 1
-    after=0
+    # The About card fills the panel area at first; cobalt's button (row 4, column 9) brings
+    # the information panel up over it.
+    about=$(at "$shots/main-window.png" 200 300)
+    xdotool mousemove --sync $((X + 424 + 8 * 32 + 16)) $((client_top + 96 + 3 * 32 + 16)) click 1
+    ground=""
     for _ in 1 2 3 4 5 6 7 8 9 10; do
       sleep 0.3
       import -window root "$shots/cobalt.png"
-      after=$(convert "$shots/cobalt.png" -crop "$panel_area" +repage -format '%k' info:)
-      ((after > 20)) && break
+      ground=$(at "$shots/cobalt.png" 200 300)
+      [[ "$ground" == "#000000" ]] && break
     done
-    convert "$shots/cobalt.png" -crop "1016x692+$X+$Y" +repage "$shots/main-window-cobalt.png"
-    if ((before <= 2 && after > 20)); then
-      pass "clicking cobalt filled the panel area ($before colours before, $after after)"
+    convert "$shots/cobalt.png" -crop "1016x$((client_top - Y + 692))+$X+$Y" +repage "$shots/main-window-cobalt.png"
+    yellow=$(convert "$shots/cobalt.png" -crop "360x150+$((X + 30))+$((client_top + 60))" +repage \
+      -fill black +opaque '#ffff00' -format '%[fx:mean*w*h]' info:)
+    if [[ "$about" != "#000000" && "$ground" == "#000000" ]] && awk "BEGIN { exit !($yellow > 500) }"; then
+      pass "clicking cobalt put the information panel over the About card"
     else
-      fail "the panel area has $before colours before the click and $after after"
+      fail "panel area: $about before the click, $ground after, yellow symbol area $yellow"
+    fi
+
+    # Ctrl+D shows the d-block chart's cream ground; Ctrl+E asks, and Enter answers Yes.
+    xdotool windowfocus --sync "$main" key ctrl+d
+    sleep 0.5
+    import -window root "$shots/d-block.png"
+    chart=$(at "$shots/d-block.png" 60 500)
+    if [[ "$chart" == "#fcf5de" ]]; then pass "Ctrl+D shows the d-block chart"; else fail "Ctrl+D: $chart"; fi
+    xdotool windowfocus --sync "$main" key ctrl+e
+    sleep 0.5
+    import -window root "$shots/exit-question.png"
+    box=$(xdotool search --onlyvisible --name '^Molvara Exit$' | head -n 1 || true)
+    if [[ -n "$box" ]]; then
+      xdotool windowfocus --sync "$box" key Return
+      status=$(wait_for_exit "$app_pid" 5)
+      app_pid=""
+      if [[ "$status" == "0" ]]; then pass "Exit answered with Enter ended the program"; else fail "after Exit: $status"; fi
+    else
+      fail "Ctrl+E showed no box titled Molvara Exit"
     fi
   else
     fail "no window titled Molvara after Enter"
@@ -112,9 +146,11 @@ if splash=$(wait_for_window '^     Quillmoor$' 10); then
 else
   fail "no splash window appeared"
 fi
-kill "$app_pid" 2>/dev/null || true
-wait "$app_pid" 2>/dev/null || true
-app_pid=""
+if [[ -n "$app_pid" ]]; then
+  kill "$app_pid" 2>/dev/null || true
+  wait "$app_pid" 2>/dev/null || true
+  app_pid=""
+fi
 
 # 2. Splash, then Escape: the program ends and no main window ever shows.
 start_program
