@@ -1,0 +1,167 @@
+#include "mainwindow/client_area.h"
+#include "mainwindow/main_window.h"
+#include "resources/cards.h"
+#include "scripted_dialogs.h"
+#include "test_support.h"
+#include "ui/picture_panel.h"
+
+#include <memory>
+
+using namespace molvara;
+
+Q_DECLARE_METATYPE(molvara::Block)
+
+namespace {
+
+bool isHeadingRed(const QColor& c)
+{
+    return c.red() > 180 && c.green() < 60 && c.blue() < 60;
+}
+
+// Pixels of strong heading red in a band of the picture.
+int redPixels(const QImage& image, int top, int bottom)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += isHeadingRed(image.pixelColor(x, y));
+    return count;
+}
+
+} // namespace
+
+class TestCards : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void charts_data();
+    void charts();
+    void aboutCardKeepsItsTextInTheVisiblePart();
+    void sharpAtAHigherPixelRatio();
+    void panelsShowThePicturesFromTheirCorner();
+};
+
+void TestCards::charts_data()
+{
+    QTest::addColumn<Block>("block");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("firstNumber");
+    QTest::addColumn<QString>("mustSay");
+    QTest::addRow("s") << Block::S << "S-BLOCK ELEMENTS"
+                       << "1."
+                       << "ns1-2";
+    QTest::addRow("p") << Block::P << "P-BLOCK ELEMENTS"
+                       << "1."
+                       << "ns2 np1-6";
+    QTest::addRow("d") << Block::D << "D-BLOCK ELEMENTS"
+                       << "1)"
+                       << "4d10 5s0";
+    QTest::addRow("f") << Block::F << "F-BLOCK ELEMENTS"
+                       << "1)"
+                       << "(n-2)f1-14 (n-1)d0-1 ns2";
+}
+
+void TestCards::charts()
+{
+    QFETCH(Block, block);
+    QFETCH(QString, heading);
+    QFETCH(QString, firstNumber);
+    QFETCH(QString, mustSay);
+    const CardDesign design = blockChart(block);
+    QCOMPARE(design.size, QSize(350, 539));
+    QCOMPARE(design.ground, CardGround::Cream);
+    QCOMPARE(design.blocks.front().text, heading);
+    QVERIFY(design.blocks[1].text.contains(mustSay));
+    QCOMPARE(design.blocks[2].number, firstNumber);
+    QCOMPARE(design.mark.text, QStringLiteral("MOLVARA"));
+
+    // Every text inside the picture, none over another, the mark below them all.
+    const CardLayout layout = layoutCard(design);
+    const QRectF picture(QPointF(0, 0), design.size);
+    QRectF previous;
+    for (const QRectF& rect : layout.blocks) {
+        QVERIFY(picture.contains(rect));
+        QVERIFY(!rect.intersects(previous));
+        QVERIFY(!rect.intersects(layout.mark));
+        previous = rect;
+    }
+    QVERIFY(picture.contains(layout.mark));
+
+    const QImage image = paintCard(design);
+    QCOMPARE(image.size(), QSize(350, 539));
+    // The heading's band is drawn in heavy red; the paragraph's band holds none of it.
+    const QRectF headingRect = layout.blocks.front();
+    QVERIFY(redPixels(image, int(headingRect.top()), int(headingRect.bottom())) > 500);
+    QCOMPARE(redPixels(image, int(layout.blocks[1].top()), int(layout.blocks[1].bottom())), 0);
+    // The ground is cream where nothing is written.
+    QCOMPARE(image.pixelColor(3, 3), QColor(252, 245, 222));
+}
+
+void TestCards::aboutCardKeepsItsTextInTheVisiblePart()
+{
+    const CardDesign design = aboutCard();
+    QCOMPARE(design.size, QSize(396, 594));
+    const QRectF visible(QPointF(0, 0), QSizeF(393, 561));
+    const CardLayout layout = layoutCard(design);
+    QRectF previous;
+    for (const QRectF& rect : layout.blocks) {
+        QVERIFY2(visible.contains(rect), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                        .arg(rect.x())
+                                                        .arg(rect.y())
+                                                        .arg(rect.width())
+                                                        .arg(rect.height())));
+        QVERIFY(!rect.intersects(previous));
+        previous = rect;
+    }
+    QStringList texts;
+    for (const CardText& block : design.blocks)
+        texts << block.text;
+    const QString all = texts.join(QLatin1Char('\n'));
+    QVERIFY(all.contains(QStringLiteral("QUILLMOOR")));
+    QVERIFY(all.contains(QStringLiteral("Molvara")));
+    // Contact details only at reserved example domains.
+    QVERIFY(all.contains(QStringLiteral("@example.org")));
+    QVERIFY(!all.contains(QStringLiteral(".com")));
+    const QImage image = paintCard(design);
+    QCOMPARE(image.size(), QSize(396, 594));
+    const QColor ground = image.pixelColor(380, 580);
+    QVERIFY(ground.blue() > ground.red() && ground.green() > ground.red()); // blue-green
+}
+
+void TestCards::sharpAtAHigherPixelRatio()
+{
+    const QImage image = paintCard(blockChart(Block::S), 2.0);
+    QCOMPARE(image.size(), QSize(700, 1078));
+    QCOMPARE(image.deviceIndependentSize(), QSizeF(350, 539));
+}
+
+void TestCards::panelsShowThePicturesFromTheirCorner()
+{
+    test::ScriptedMessageBoxes boxes;
+    MainWindow window(boxes);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const std::tuple<const char*, QRect, QSize> panels[] = {
+        {"Picture1", QRect(40, 88, 353, 545), QSize(350, 539)},
+        {"Picture2", QRect(40, 88, 353, 545), QSize(350, 539)},
+        {"Picture3", QRect(40, 88, 353, 545), QSize(350, 539)},
+        {"Picture4", QRect(32, 88, 353, 545), QSize(350, 539)},
+        {"Picture5", QRect(16, 80, 393, 561), QSize(396, 594)}};
+    for (const auto& [name, rect, pictureSize] : panels) {
+        auto* panel = window.clientArea()->findChild<PicturePanel*>(name);
+        QVERIFY(panel);
+        QCOMPARE(panel->geometry(), rect);
+        QCOMPARE(panel->picture().deviceIndependentSize().toSize(), pictureSize);
+    }
+    // Where a chart panel is larger than its picture, the panel's own colour shows.
+    auto* chart = window.clientArea()->findChild<PicturePanel*>("Picture1");
+    chart->show();
+    const QImage grab = chart->grab().toImage();
+    QCOMPARE(grab.pixelColor(351, 10), QApplication::palette().color(QPalette::Base));
+    QCOMPARE(grab.pixelColor(10, 542), QApplication::palette().color(QPalette::Base));
+    QCOMPARE(grab.pixelColor(3, 3), QColor(252, 245, 222));
+}
+
+MOLVARA_TEST_MAIN(TestCards)
+#include "tst_cards.moc"

@@ -1,0 +1,299 @@
+#include "mainwindow/client_area.h"
+#include "mainwindow/main_window.h"
+#include "scripted_dialogs.h"
+#include "test_support.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <memory>
+
+using namespace molvara;
+using molvara::test::ScriptedMessageBoxes;
+
+namespace {
+
+// What the left-hand area shows: the one visible picture panel, then "+Frame1" if the
+// information panel is up over it.
+QString shownIn(QWidget* clientArea)
+{
+    QStringList shown;
+    for (const char* name : {"Picture1", "Picture2", "Picture3", "Picture4", "Picture5", "Frame1"})
+        if (clientArea->findChild<QWidget*>(name)->isVisible())
+            shown << QString::fromUtf8(name);
+    return shown.join(QLatin1Char('+'));
+}
+
+} // namespace
+
+class TestMenuBar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void menusAndItems_data();
+    void menusAndItems();
+    void shortcutsActWhateverHasTheFocus_data();
+    void shortcutsActWhateverHasTheFocus();
+    void altOpensTheMenuAndTheLetterPicksTheItem();
+    void viewCommands_data();
+    void viewCommands();
+    void exitAnsweredYesEnds();
+    void exitAnsweredNoChangesNothing();
+    void exitQuestionAsTheUserSeesIt();
+
+private:
+    QAction* action(const char* name) const
+    {
+        return m_window->menuBar()->findChild<QAction*>(QString::fromUtf8(name));
+    }
+    QWidget* control(const char* name) const
+    {
+        return m_window->clientArea()->findChild<QWidget*>(QString::fromUtf8(name));
+    }
+
+    ScriptedMessageBoxes m_boxes;
+    std::unique_ptr<MainWindow> m_window;
+    int m_ends = 0;
+};
+
+void TestMenuBar::init()
+{
+    m_boxes = {};
+    m_ends = 0;
+    m_window = std::make_unique<MainWindow>(m_boxes);
+    connect(m_window.get(), &MainWindow::endRequested, this, [this] { ++m_ends; });
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void TestMenuBar::cleanup()
+{
+    m_window.reset();
+}
+
+void TestMenuBar::menusAndItems_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("menuCaption");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QStringList>("shortcuts");
+    QTest::addRow("Periodic Blocks") << "main"
+                                     << "&Periodic Blocks"
+                                     << QStringList{"sblock", "pblock", "dblock", "fblock", "sa", "exit"}
+                                     << QStringList{"&s-block" + QString(14, ' '),
+                                                    "&p-block" + QString(12, ' '),
+                                                    "&d-block" + QString(18, ' '),
+                                                    "&f-block" + QString(17, ' '),
+                                                    "",
+                                                    "&Exit"}
+                                     << QStringList{"Ctrl+S", "Ctrl+P", "Ctrl+D", "Ctrl+F", "", "Ctrl+E"};
+    QTest::addRow("Change") << "dgfd"
+                            << "&Change" << QStringList{"Bgpic", "bgcol", "fc", "bco"}
+                            << QStringList{"&Background picture..", "&Back Colour", "&Font colour ",
+                                           "&Line colour"}
+                            << QStringList{"", "Ctrl+C", "Ctrl+A", "Ctrl+L"};
+    QTest::addRow("About") << "About"
+                           << "&About" << QStringList{"gaya"} << QStringList{"&About us.."}
+                           << QStringList{""};
+}
+
+void TestMenuBar::menusAndItems()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, menuCaption);
+    QFETCH(QStringList, items);
+    QFETCH(QStringList, captions);
+    QFETCH(QStringList, shortcuts);
+    auto* found = m_window->menuBar()->findChild<QMenu*>(menu);
+    QVERIFY(found);
+    QCOMPARE(found->title(), menuCaption);
+
+    QStringList names;
+    for (QAction* entry : found->actions()) {
+        names << entry->objectName();
+        const qsizetype i = names.size() - 1;
+        QVERIFY(i < captions.size());
+        if (entry->isSeparator()) {
+            QCOMPARE(captions[i], QString());
+            continue;
+        }
+        QCOMPARE(entry->text(), captions[i]);
+        QCOMPARE(entry->shortcut().toString(), shortcuts[i]);
+        QVERIFY(entry->isEnabled() && entry->isVisible() && !entry->isChecked());
+    }
+    QCOMPARE(names, items);
+    QVERIFY(m_window->menuBar()->actions().contains(found->menuAction()));
+}
+
+void TestMenuBar::shortcutsActWhateverHasTheFocus_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::addRow("Ctrl+S s-block") << QKeySequence("Ctrl+S") << "Picture1";
+    QTest::addRow("Ctrl+P p-block") << QKeySequence("Ctrl+P") << "Picture2";
+    QTest::addRow("Ctrl+D d-block") << QKeySequence("Ctrl+D") << "Picture3";
+    QTest::addRow("Ctrl+F f-block") << QKeySequence("Ctrl+F") << "Picture4";
+    QTest::addRow("Ctrl+E exit, answered No") << QKeySequence("Ctrl+E") << "question";
+    QTest::addRow("Ctrl+C Back Colour") << QKeySequence("Ctrl+C") << "bgcol";
+    QTest::addRow("Ctrl+A Font colour") << QKeySequence("Ctrl+A") << "fc";
+    QTest::addRow("Ctrl+L Line colour") << QKeySequence("Ctrl+L") << "bco";
+}
+
+void TestMenuBar::shortcutsActWhateverHasTheFocus()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, shown);
+    QWidget* cobalt = control("Command44");
+    cobalt->setFocus();
+    QTest::mouseClick(cobalt, Qt::LeftButton); // the information panel up, so a view command shows
+    QStringList triggered;
+    for (QAction* entry : m_window->menuBar()->findChildren<QAction*>())
+        connect(entry, &QAction::triggered, this, [&triggered, entry] { triggered << entry->objectName(); });
+
+    QTest::keySequence(m_window.get(), keys);
+
+    if (shown.startsWith(QLatin1String("Picture"))) {
+        QCOMPARE(shownIn(m_window->clientArea()), shown);
+    } else if (shown == QLatin1String("question")) {
+        QCOMPARE(m_boxes.questions.size(), 1);
+        QCOMPARE(m_ends, 0);
+    } else {
+        QCOMPARE(triggered, QStringList{shown});
+    }
+    QCOMPARE(QApplication::focusWidget(), cobalt);
+}
+
+void TestMenuBar::altOpensTheMenuAndTheLetterPicksTheItem()
+{
+    control("Command1")->setFocus();
+    QTest::keyClick(m_window.get(), Qt::Key_P, Qt::AltModifier);
+    auto* menu = m_window->menuBar()->findChild<QMenu*>("main");
+    QTRY_VERIFY(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_D);
+    QTRY_VERIFY(!menu->isVisible());
+    QCOMPARE(shownIn(m_window->clientArea()), QStringLiteral("Picture3"));
+}
+
+void TestMenuBar::viewCommands_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("after");
+    const QStringList starts{"opening", "sblock", "pblock", "dblock", "fblock", "gaya", "element"};
+    const std::pair<const char*, const char*> commands[] = {{"sblock", "Picture1"},
+                                                            {"pblock", "Picture2"},
+                                                            {"dblock", "Picture3"},
+                                                            {"fblock", "Picture4"},
+                                                            {"gaya", "Picture5"}};
+    for (const QString& start : starts)
+        for (const auto& [command, panel] : commands)
+            QTest::addRow("%s then %s", qPrintable(start), command) << start << command << panel;
+}
+
+void TestMenuBar::viewCommands()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, command);
+    QFETCH(QString, after);
+    QCOMPARE(shownIn(m_window->clientArea()), QStringLiteral("Picture5"));
+    if (before == QLatin1String("element")) {
+        QTest::mouseClick(qobject_cast<QPushButton*>(control("Command2")), Qt::LeftButton);
+        QCOMPARE(shownIn(m_window->clientArea()), QStringLiteral("Picture5+Frame1"));
+    } else if (before != QLatin1String("opening")) {
+        action(qPrintable(before))->trigger();
+    }
+    action(qPrintable(command))->trigger();
+    QCOMPARE(shownIn(m_window->clientArea()), after);
+
+    // An element click brings the information panel up over the view, leaving it beneath.
+    QTest::mouseClick(qobject_cast<QPushButton*>(control("Command44")), Qt::LeftButton);
+    QCOMPARE(shownIn(m_window->clientArea()), after + QStringLiteral("+Frame1"));
+}
+
+void TestMenuBar::exitAnsweredYesEnds()
+{
+    m_boxes.answers = {MessageBoxes::Answer::Yes};
+    action("exit")->trigger();
+    QCOMPARE(m_boxes.questions.size(), 1);
+    QCOMPARE(m_boxes.questions[0].title, QStringLiteral("Molvara Exit"));
+    QCOMPARE(m_boxes.questions[0].text,
+             QString(28, ' ') + QStringLiteral("Do you want to exit Molvara programme?") + QString(32, ' '));
+    QCOMPARE(m_ends, 1);
+}
+
+void TestMenuBar::exitAnsweredNoChangesNothing()
+{
+    action("dblock")->trigger();
+    QTest::mouseClick(qobject_cast<QPushButton*>(control("Command44")), Qt::LeftButton);
+    m_window->grab(); // the first paint of the 120-point symbol differs from later ones by a few pixels
+    const QImage before = m_window->grab().toImage();
+    const QString shownBefore = shownIn(m_window->clientArea());
+
+    m_boxes.answers = {MessageBoxes::Answer::No};
+    action("exit")->trigger();
+
+    QCOMPARE(m_boxes.questions.size(), 1);
+    QCOMPARE(m_ends, 0);
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(shownIn(m_window->clientArea()), shownBefore);
+    const QImage after = m_window->grab().toImage();
+    QRect changed;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (after.pixel(x, y) != before.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+    QVERIFY2(changed.isNull(), qPrintable(QStringLiteral("pixels changed in %1,%2 %3x%4")
+                                              .arg(changed.x())
+                                              .arg(changed.y())
+                                              .arg(changed.width())
+                                              .arg(changed.height())));
+}
+
+void TestMenuBar::exitQuestionAsTheUserSeesIt()
+{
+    // The real box, found while it is open and answered from a timer with a deadline.
+    QtMessageBoxes realBoxes;
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QTimer poll;
+    QElapsedTimer clock;
+    clock.start();
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box) {
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            buttons = box->standardButtons();
+            defaultButton = box->standardButton(box->defaultButton());
+            QTest::keyClick(box, Qt::Key_Return); // Enter takes the default
+        } else if (clock.elapsed() > 5000 && QApplication::activeModalWidget()) {
+            QApplication::activeModalWidget()->close();
+        }
+    });
+    poll.start(20);
+    const auto answer =
+        realBoxes.askYesNo(m_window.get(), QStringLiteral("Molvara Exit"), MainWindow::exitQuestion());
+    poll.stop();
+
+    QCOMPARE(title, QStringLiteral("Molvara Exit"));
+    QCOMPARE(text, MainWindow::exitQuestion());
+    QCOMPARE(icon, QMessageBox::Warning);
+    QCOMPARE(buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(defaultButton, QMessageBox::Yes);
+    QCOMPARE(answer, MessageBoxes::Answer::Yes);
+}
+
+MOLVARA_TEST_MAIN(TestMenuBar)
+#include "tst_menu_bar.moc"
