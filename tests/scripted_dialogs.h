@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/chooser_dialogs.h"
 #include "ui/message_boxes.h"
 
 #include <QList>
@@ -23,10 +24,37 @@ public:
         return answers.isEmpty() ? Answer::No : answers.takeFirst();
     }
     void reportFailure(const QString& title, const QString& text) override { failures.append({title, text}); }
+    void warn(QWidget*, const QString& title, const QString& text) override
+    {
+        warnings.append({title, text});
+    }
 
     QList<Answer> answers;
     QList<Question> questions;
     QList<Question> failures;
+    QList<Question> warnings;
+};
+
+// Confirms the scripted colours and files in turn; a missing entry (or an end of the script)
+// is a cancel.
+class ScriptedChoosers final : public ChooserDialogs
+{
+public:
+    std::optional<QColor> chooseColour(QWidget*, const QColor& initial) override
+    {
+        offeredColours.append(initial);
+        return colours.isEmpty() ? std::nullopt : colours.takeFirst();
+    }
+    std::optional<QString> chooseFile(QWidget*, const QString& filters) override
+    {
+        offeredFilters.append(filters);
+        return files.isEmpty() ? std::nullopt : files.takeFirst();
+    }
+
+    QList<std::optional<QColor>> colours;
+    QList<std::optional<QString>> files;
+    QList<QColor> offeredColours;
+    QStringList offeredFilters;
 };
 
 } // namespace molvara::test

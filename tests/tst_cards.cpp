@@ -139,7 +139,8 @@ void TestCards::sharpAtAHigherPixelRatio()
 void TestCards::panelsShowThePicturesFromTheirCorner()
 {
     test::ScriptedMessageBoxes boxes;
-    MainWindow window(boxes);
+    test::ScriptedChoosers choosers;
+    MainWindow window(boxes, choosers);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const std::tuple<const char*, QRect, QSize> panels[] = {

@@ -26,13 +26,14 @@ private slots:
 
 private:
     molvara::test::ScriptedMessageBoxes m_boxes;
+    molvara::test::ScriptedChoosers m_choosers;
     std::unique_ptr<MainWindow> m_window;
     QImage m_frameGrab;
 };
 
 void TestLegend::initTestCase()
 {
-    m_window = std::make_unique<MainWindow>(m_boxes);
+    m_window = std::make_unique<MainWindow>(m_boxes, m_choosers);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_frameGrab = m_window->clientArea()->findChild<QWidget*>("Frame2")->grab().toImage();

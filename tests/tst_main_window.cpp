@@ -95,13 +95,14 @@ private:
     }
 
     molvara::test::ScriptedMessageBoxes m_boxes;
+    molvara::test::ScriptedChoosers m_choosers;
     std::unique_ptr<MainWindow> m_window;
     QImage m_grab;
 };
 
 void TestMainWindow::init()
 {
-    m_window = std::make_unique<MainWindow>(m_boxes);
+    m_window = std::make_unique<MainWindow>(m_boxes, m_choosers);
     m_window->show();
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));

@@ -59,6 +59,7 @@ private:
     }
 
     ScriptedMessageBoxes m_boxes;
+    molvara::test::ScriptedChoosers m_choosers;
     std::unique_ptr<MainWindow> m_window;
     int m_ends = 0;
 };
@@ -67,7 +68,7 @@ void TestMenuBar::init()
 {
     m_boxes = {};
     m_ends = 0;
-    m_window = std::make_unique<MainWindow>(m_boxes);
+    m_window = std::make_unique<MainWindow>(m_boxes, m_choosers);
     connect(m_window.get(), &MainWindow::endRequested, this, [this] { ++m_ends; });
     m_window->show();
     m_window->activateWindow();

@@ -65,6 +65,7 @@ private:
     void tick(int times);
 
     molvara::test::ScriptedMessageBoxes m_boxes;
+    molvara::test::ScriptedChoosers m_choosers;
     std::unique_ptr<Shell> m_shell;
     int m_quits = 0;
 };
@@ -72,7 +73,7 @@ private:
 void TestShell::init()
 {
     m_quits = 0;
-    m_shell = std::make_unique<Shell>(m_boxes, [this] { ++m_quits; });
+    m_shell = std::make_unique<Shell>(m_boxes, m_choosers, [this] { ++m_quits; });
     m_shell->start();
 }
 

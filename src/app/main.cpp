@@ -1,6 +1,7 @@
 #include "app/error_report.h"
 #include "app/molvara_application.h"
 #include "app/shell.h"
+#include "ui/chooser_dialogs.h"
 #include "ui/fatal_error.h"
 #include "ui/message_boxes.h"
 
@@ -10,11 +11,12 @@ int main(int argc, char* argv[])
 {
     molvara::MolvaraApplication application(argc, argv);
     molvara::QtMessageBoxes messageBoxes;
+    molvara::QtChooserDialogs choosers;
     const molvara::ErrorReport errorReport(messageBoxes, molvara::terminateProcess);
     application.setFatalErrorHandler([&](const QString& failure) { errorReport.report(failure); });
 
     try {
-        molvara::Shell shell(messageBoxes, [] { QCoreApplication::exit(0); });
+        molvara::Shell shell(messageBoxes, choosers, [] { QCoreApplication::exit(0); });
         shell.start();
         return application.exec();
     } catch (const molvara::FatalError& error) {

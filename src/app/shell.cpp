@@ -7,8 +7,9 @@
 
 namespace molvara {
 
-Shell::Shell(MessageBoxes& messageBoxes, std::function<void()> quit, QObject* parent)
-    : QObject(parent), m_messageBoxes(messageBoxes), m_quit(std::move(quit))
+Shell::Shell(MessageBoxes& messageBoxes, ChooserDialogs& choosers, std::function<void()> quit,
+             QObject* parent)
+    : QObject(parent), m_messageBoxes(messageBoxes), m_choosers(choosers), m_quit(std::move(quit))
 {
 }
 
@@ -32,7 +33,7 @@ void Shell::openMainWindow()
     if (m_ended)
         return;
     if (!m_main) {
-        m_main = std::make_unique<MainWindow>(m_messageBoxes);
+        m_main = std::make_unique<MainWindow>(m_messageBoxes, m_choosers);
         connect(m_main.get(), &MainWindow::endRequested, this, &Shell::endProgram);
     }
     // The hidden splash window asks again on later ticks; showing a shown window changes nothing.

@@ -9,6 +9,7 @@
 
 namespace molvara {
 
+class ChooserDialogs;
 class MainWindow;
 class MessageBoxes;
 
@@ -19,7 +20,8 @@ class Shell : public QObject
 
 public:
     // `quit` leaves the event loop; the program's windows go with the shell.
-    Shell(MessageBoxes& messageBoxes, std::function<void()> quit, QObject* parent = nullptr);
+    Shell(MessageBoxes& messageBoxes, ChooserDialogs& choosers, std::function<void()> quit,
+          QObject* parent = nullptr);
     ~Shell() override;
 
     void start();
@@ -32,6 +34,7 @@ public:
 
 private:
     MessageBoxes& m_messageBoxes;
+    ChooserDialogs& m_choosers;
     std::function<void()> m_quit;
     QPointer<SplashWindow> m_splash;
     std::unique_ptr<MainWindow> m_main;

@@ -15,10 +15,17 @@ void ClientArea::setBackgroundColour(const QColor& colour)
     update();
 }
 
+void ClientArea::setBackgroundPicture(const QPixmap& picture)
+{
+    m_picture = picture;
+    update();
+}
+
 void ClientArea::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), m_background);
+    painter.drawPixmap(0, 0, m_picture);
 }
 
 } // namespace molvara

@@ -8,6 +8,9 @@
 #include "ui/control_factory.h"
 #include "ui/fatal_error.h"
 #include "ui/message_boxes.h"
+#include "views/background_picture.h"
+#include "views/colour_commands.h"
+#include "views/common_dialog.h"
 #include "views/panel_views.h"
 
 #include <QCloseEvent>
@@ -16,10 +19,11 @@
 
 namespace molvara {
 
-MainWindow::MainWindow(MessageBoxes& messageBoxes, QWidget* parent)
+MainWindow::MainWindow(MessageBoxes& messageBoxes, ChooserDialogs& choosers, QWidget* parent)
     : QMainWindow(parent), m_messageBoxes(messageBoxes),
       m_clientArea(
-          new ClientArea(resolveColour(SystemColour::MenuText), twipsToPixels(MainClientArea).size()))
+          new ClientArea(resolveColour(SystemColour::MenuText), twipsToPixels(MainClientArea).size())),
+      m_chooser(new CommonDialog(choosers, this))
 {
     setWindowTitle(QStringLiteral("Molvara"));
     setWindowIcon(trafficConeIcon());
@@ -117,13 +121,25 @@ void MainWindow::exit_Click()
         emit endRequested();
 }
 
-void MainWindow::Bgpic_Click() {}
+void MainWindow::Bgpic_Click()
+{
+    backgroundPicture({m_clientArea, *m_chooser, m_messageBoxes});
+}
 
-void MainWindow::bgcol_Click() {}
+void MainWindow::bgcol_Click()
+{
+    backColour({m_clientArea, *m_chooser, m_messageBoxes});
+}
 
-void MainWindow::fc_Click() {}
+void MainWindow::fc_Click()
+{
+    fontColour({m_clientArea, *m_chooser, m_messageBoxes});
+}
 
-void MainWindow::bco_Click() {}
+void MainWindow::bco_Click()
+{
+    lineColour({m_clientArea, *m_chooser, m_messageBoxes});
+}
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {

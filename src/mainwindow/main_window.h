@@ -8,7 +8,9 @@
 
 namespace molvara {
 
+class ChooserDialogs;
 class ClientArea;
+class CommonDialog;
 class MessageBoxes;
 
 // Form2: the periodic table window.
@@ -17,9 +19,10 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit MainWindow(MessageBoxes& messageBoxes, QWidget* parent = nullptr);
+    MainWindow(MessageBoxes& messageBoxes, ChooserDialogs& choosers, QWidget* parent = nullptr);
 
     ClientArea* clientArea() const { return m_clientArea; }
+    CommonDialog* chooser() const { return m_chooser; }
 
     // Menu commands.
     void sblock_Click();
@@ -49,6 +52,7 @@ private:
 
     MessageBoxes& m_messageBoxes;
     ClientArea* m_clientArea;
+    CommonDialog* m_chooser;
     ElementCatalogue m_catalogue;
     std::unique_ptr<InformationPanel> m_informationPanel;
 };

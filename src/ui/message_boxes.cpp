@@ -17,4 +17,10 @@ void QtMessageBoxes::reportFailure(const QString& title, const QString& text)
     box.exec();
 }
 
+void QtMessageBoxes::warn(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
 } // namespace molvara

@@ -23,6 +23,9 @@ public:
 
     // A modal report of a failure, with the critical icon and an OK button.
     virtual void reportFailure(const QString& title, const QString& text) = 0;
+
+    // A modal warning that the program goes on after, with an OK button.
+    virtual void warn(QWidget* parent, const QString& title, const QString& text) = 0;
 };
 
 class QtMessageBoxes final : public MessageBoxes
@@ -30,6 +33,7 @@ class QtMessageBoxes final : public MessageBoxes
 public:
     Answer askYesNo(QWidget* parent, const QString& title, const QString& text) override;
     void reportFailure(const QString& title, const QString& text) override;
+    void warn(QWidget* parent, const QString& title, const QString& text) override;
 };
 
 } // namespace molvara

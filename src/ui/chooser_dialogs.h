@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace molvara {
+
+// The platform's colour and file choosers, behind a seam so that tests can answer them.
+class ChooserDialogs
+{
+public:
+    virtual ~ChooserDialogs() = default;
+
+    // A modal colour chooser; nothing when the user cancels.
+    virtual std::optional<QColor> chooseColour(QWidget* parent, const QColor& initial) = 0;
+
+    // A modal chooser of an existing file; `filters` in Qt's form ("Text (*.txt);;…").
+    virtual std::optional<QString> chooseFile(QWidget* parent, const QString& filters) = 0;
+};
+
+class QtChooserDialogs final : public ChooserDialogs
+{
+public:
+    std::optional<QColor> chooseColour(QWidget* parent, const QColor& initial) override;
+    std::optional<QString> chooseFile(QWidget* parent, const QString& filters) override;
+};
+
+} // namespace molvara
