@@ -62,6 +62,8 @@ LoadedPicture loadPicture(const QString& fileName)
         return image.isNull() ? failed(why) : LoadedPicture{image, QString()};
     }
 
+    // Room for the largest picture allowed; Qt's readers refuse to allocate more.
+    QImageReader::setAllocationLimit(int(MaxPicturePixels * 4 / (1024 * 1024)) + 1);
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
@@ -74,8 +76,6 @@ LoadedPicture loadPicture(const QString& fileName)
             QStringLiteral("too large (%1 x %2 pixels)").arg(declared.width()).arg(declared.height()));
     if (reader.format() == "jpeg" && !jpegIsComplete(data))
         return failed(QStringLiteral("not a picture this program reads (the file is cut short)"));
-    // A second guard for readers that misreport their size before decoding.
-    QImageReader::setAllocationLimit(256);
     const QImage image = reader.read();
     if (image.isNull())
         return failed(QStringLiteral("not a picture this program reads (%1)").arg(reader.errorString()));

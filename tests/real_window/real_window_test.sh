@@ -121,6 +121,29 @@ if splash=$(wait_for_window '^     Quillmoor$' 10); then
       fail "panel area: $about before the click, $ground after, yellow symbol area $yellow"
     fi
 
+    # Ctrl+L opens the colour chooser; a colour typed into it and confirmed recolours the
+    # bracket lines.
+    line_before=$(at "$shots/cobalt.png" 440 72)
+    xdotool windowfocus --sync "$main" key ctrl+l
+    if chooser=$(wait_for_window '^Select Colou?r$' 5); then
+      xdotool windowfocus --sync "$chooser" key alt+h
+      sleep 0.2
+      xdotool key ctrl+a type '#ff00ff'
+      sleep 0.2
+      import -window root "$shots/colour-chooser.png"
+      xdotool key Return
+      sleep 0.5
+      import -window root "$shots/line-colour.png"
+      line_after=$(at "$shots/line-colour.png" 440 72)
+      if [[ "$line_before" == "#ffff00" && "$line_after" == "#ff00ff" ]]; then
+        pass "Line colour turned the s-block bracket from yellow to magenta"
+      else
+        fail "s-block bracket: $line_before before Line colour, $line_after after"
+      fi
+    else
+      fail "Ctrl+L opened no colour chooser"
+    fi
+
     # Ctrl+D shows the d-block chart's cream ground; Ctrl+E asks, and Enter answers Yes.
     xdotool windowfocus --sync "$main" key ctrl+d
     sleep 0.5

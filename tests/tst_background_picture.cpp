@@ -1,0 +1,186 @@
+#include "mainwindow/client_area.h"
+#include "mainwindow/main_window.h"
+#include "scripted_dialogs.h"
+#include "test_support.h"
+#include "views/common_dialog.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <memory>
+
+using namespace molvara;
+
+namespace {
+
+const QColor Red(255, 0, 0);
+const QColor Blue(0, 0, 255);
+const QColor Green(0, 200, 0);
+
+} // namespace
+
+class TestBackgroundPicture : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void cancelBeforeAnyFileLeavesNoPictureAndNoReport();
+    void pictureSitsAtTheTopLeftAtItsOwnSize();
+    void backColourChangesOnlyTheUncoveredGround();
+    void largerPictureIsCutOffAtTheEdges();
+    void cancelReadsTheLastFileAgain();
+    void pictureThatCannotBeShownIsNamedAndChangesNothing_data();
+    void pictureThatCannotBeShownIsNamedAndChangesNothing();
+
+private:
+    QString writePicture(const QString& name, QSize size, const QColor& colour)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = m_dir.filePath(name);
+        if (!image.save(path, "BMP"))
+            qFatal("cannot write a fixture");
+        return path;
+    }
+    void choosePicture(const std::optional<QString>& file)
+    {
+        m_choosers.files = {file};
+        m_window->menuBar()->findChild<QAction*>("Bgpic")->trigger();
+    }
+    QImage clientPixels() const { return m_window->clientArea()->grab().toImage(); }
+
+    test::ScriptedMessageBoxes m_boxes;
+    test::ScriptedChoosers m_choosers;
+    std::unique_ptr<MainWindow> m_window;
+    QTemporaryDir m_dir;
+};
+
+void TestBackgroundPicture::init()
+{
+    m_boxes = {};
+    m_choosers = {};
+    m_window = std::make_unique<MainWindow>(m_boxes, m_choosers);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestBackgroundPicture::cleanup()
+{
+    m_window.reset();
+}
+
+void TestBackgroundPicture::cancelBeforeAnyFileLeavesNoPictureAndNoReport()
+{
+    const QImage before = clientPixels();
+    choosePicture(std::nullopt);
+    QCOMPARE(m_choosers.offeredFilters,
+             QStringList{"Picture Files (*.jpg) (*bmp) (*.emf) (*.jpg *.bmp *.emf)"});
+    QVERIFY(m_window->clientArea()->backgroundPicture().isNull());
+    QVERIFY(m_boxes.warnings.isEmpty());
+    QCOMPARE(m_window->chooser()->FileName(), QString());
+    QCOMPARE(clientPixels(), before);
+}
+
+void TestBackgroundPicture::pictureSitsAtTheTopLeftAtItsOwnSize()
+{
+    const QColor ground = m_window->clientArea()->backgroundColour();
+    choosePicture(writePicture("red.bmp", QSize(100, 50), Red));
+    QVERIFY(m_boxes.warnings.isEmpty());
+    const QImage pixels = clientPixels();
+    QCOMPARE(pixels.pixelColor(0, 0), Red);
+    QCOMPARE(pixels.pixelColor(99, 49), Red);
+    QCOMPARE(pixels.pixelColor(100, 49), ground);
+    QCOMPARE(pixels.pixelColor(99, 50), ground);
+    // Labels and lines are painted over the picture, the controls over all.
+    choosePicture(writePicture("wide.bmp", QSize(1016, 120), Green));
+    const QImage over = clientPixels();
+    QCOMPARE(over.pixelColor(440, 72), QColor(255, 255, 0)); // the s-block bracket
+    QCOMPARE(over.pixelColor(416, 10), QApplication::palette().color(QPalette::Window)); // the separator
+    QCOMPARE(over.pixelColor(428, 100), Red);                                            // hydrogen's face
+    QCOMPARE(over.pixelColor(600, 10), Green);
+}
+
+void TestBackgroundPicture::backColourChangesOnlyTheUncoveredGround()
+{
+    choosePicture(writePicture("red.bmp", QSize(100, 50), Red));
+    m_choosers.colours = {Blue};
+    m_boxes.answers = {MessageBoxes::Answer::No};
+    m_window->menuBar()->findChild<QAction*>("bgcol")->trigger();
+    const QImage pixels = clientPixels();
+    QCOMPARE(pixels.pixelColor(50, 25), Red);
+    QCOMPARE(pixels.pixelColor(50, 60), Blue);
+    QCOMPARE(pixels.pixelColor(300, 20), Blue);
+    QVERIFY(!m_window->clientArea()->backgroundPicture().isNull());
+}
+
+void TestBackgroundPicture::largerPictureIsCutOffAtTheEdges()
+{
+    choosePicture(writePicture("big.bmp", QSize(1600, 1000), Green));
+    const QImage pixels = clientPixels();
+    QCOMPARE(pixels.size(), m_window->clientArea()->size());
+    QCOMPARE(pixels.pixelColor(pixels.width() - 1, pixels.height() - 1), Green);
+}
+
+void TestBackgroundPicture::cancelReadsTheLastFileAgain()
+{
+    const QString path = writePicture("changing.bmp", QSize(60, 40), Red);
+    choosePicture(path);
+    QCOMPARE(clientPixels().pixelColor(10, 10), Red);
+
+    writePicture("changing.bmp", QSize(60, 40), Blue);
+    choosePicture(std::nullopt);
+    QCOMPARE(m_window->chooser()->FileName(), path);
+    QCOMPARE(clientPixels().pixelColor(10, 10), Blue);
+
+    // Gone meanwhile: the warning names it, and the picture shown stays.
+    QVERIFY(QFile::remove(path));
+    choosePicture(std::nullopt);
+    QCOMPARE(m_boxes.warnings.size(), 1);
+    QVERIFY(m_boxes.warnings[0].text.contains(path));
+    QVERIFY(m_boxes.warnings[0].text.contains(QStringLiteral("no such file")));
+    QCOMPARE(clientPixels().pixelColor(10, 10), Blue);
+    QVERIFY(m_window->isVisible());
+}
+
+void TestBackgroundPicture::pictureThatCannotBeShownIsNamedAndChangesNothing_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+    QTest::addRow("typed name of no file") << "/nonexistent/picture.jpg"
+                                           << "no such file";
+    QTest::addRow("a folder") << "/tmp"
+                              << "not a regular file";
+    QTest::addRow("not a picture") << "text.jpg"
+                                   << "not a picture this program reads";
+}
+
+void TestBackgroundPicture::pictureThatCannotBeShownIsNamedAndChangesNothing()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    if (!file.startsWith(QLatin1Char('/'))) {
+        QFile text(m_dir.filePath(file));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("no picture here\n");
+        file = text.fileName();
+    }
+    choosePicture(writePicture("shown.bmp", QSize(30, 30), Red));
+    m_choosers.colours = {Blue};
+    m_window->menuBar()->findChild<QAction*>("bco")->trigger();
+    const QImage before = clientPixels();
+
+    choosePicture(file);
+
+    QCOMPARE(m_boxes.warnings.size(), 1);
+    QCOMPARE(m_boxes.warnings[0].title, QStringLiteral("Molvara"));
+    QVERIFY2(m_boxes.warnings[0].text.contains(file) && m_boxes.warnings[0].text.contains(reason),
+             qPrintable(m_boxes.warnings[0].text));
+    QCOMPARE(clientPixels(), before);
+    QVERIFY(m_window->isVisible());
+}
+
+MOLVARA_TEST_MAIN(TestBackgroundPicture)
+#include "tst_background_picture.moc"
