@@ -201,6 +201,17 @@ CardDesign blockChart(Block block)
     return design;
 }
 
+static CardText centredLine(const QString& text, const QFont& font, const QColor& fill, qreal spaceBefore)
+{
+    CardText line;
+    line.text = text;
+    line.font = font;
+    line.fill = fill;
+    line.alignment = Qt::AlignHCenter;
+    line.spaceBefore = spaceBefore;
+    return line;
+}
+
 CardDesign aboutCard()
 {
     CardDesign design;
@@ -208,40 +219,20 @@ CardDesign aboutCard()
     design.visibleSize = QSize(393, 561);
     design.ground = CardGround::StreakedBlueGreen;
 
-    CardText maker;
-    maker.text = QStringLiteral("QUILLMOOR");
-    maker.font = font("Old English Text MT", 46);
-    maker.fill = Qt::black;
-    maker.alignment = Qt::AlignHCenter;
-    maker.spaceBefore = 26;
-    design.blocks.push_back(maker);
-
-    CardText product;
-    product.text = QStringLiteral("Molvara");
-    product.font = font("Impact", 104, QFont::Bold);
-    product.fill = QColor(250, 250, 240);
+    design.blocks.push_back(
+        centredLine(QStringLiteral("QUILLMOOR"), font("Old English Text MT", 46), Qt::black, 26));
+    CardText product =
+        centredLine(QStringLiteral("Molvara"), font("Impact", 104, QFont::Bold), QColor(250, 250, 240), 90);
     product.outline = QColor(10, 30, 40);
     product.outlineWidth = 3;
-    product.alignment = Qt::AlignHCenter;
-    product.spaceBefore = 90;
     design.blocks.push_back(product);
 
+    // The names are the card's own, not anyone's; the addresses are at a reserved example domain.
     const QColor purple(72, 20, 90);
-    CardText credit;
-    credit.text = QStringLiteral("Designed by Ada Fennick and Tomas Rell");
-    credit.font = font("Dancing Script", 22, QFont::Bold);
-    credit.fill = purple;
-    credit.alignment = Qt::AlignHCenter;
-    credit.spaceBefore = 110;
-    design.blocks.push_back(credit);
-
-    CardText contact;
-    contact.text = QStringLiteral("ada@example.org, tomas@example.org, www.example.org");
-    contact.font = font("Dancing Script", 17, QFont::Bold);
-    contact.fill = purple;
-    contact.alignment = Qt::AlignHCenter;
-    contact.spaceBefore = 12;
-    design.blocks.push_back(contact);
+    design.blocks.push_back(centredLine(QStringLiteral("Designed by Ada Fennick and Tomas Rell"),
+                                        font("Dancing Script", 22, QFont::Bold), purple, 110));
+    design.blocks.push_back(centredLine(QStringLiteral("ada@example.org, tomas@example.org, www.example.org"),
+                                        font("Dancing Script", 17, QFont::Bold), purple, 12));
     return design;
 }
 

@@ -1,6 +1,6 @@
 #include "colour_commands.h"
 
-#include "ui/fatal_error.h"
+#include "ui/control_lookup.h"
 #include "ui/message_boxes.h"
 #include "views/common_dialog.h"
 
@@ -25,14 +25,10 @@ constexpr const char* CaptionLabels[] = {"Label1", "Label2", "Label3", "Label4",
 constexpr const char* BracketLines[] = {"Line1", "Line2", "Line3", "Line4",  "Line5",  "Line6",
                                         "Line7", "Line8", "Line9", "Line10", "Line11", "Line12"};
 
+// Form2 itself is the client area, whose ground is the window's.
 QWidget* control(QWidget* clientArea, const char* name)
 {
-    const QString controlName = QString::fromUtf8(name);
-    QWidget* widget =
-        controlName == QLatin1String("Form2") ? clientArea : clientArea->findChild<QWidget*>(controlName);
-    if (!widget)
-        throw FatalError(QStringLiteral("the main window has no control %1").arg(controlName));
-    return widget;
+    return qstrcmp(name, "Form2") == 0 ? clientArea : requireControl(clientArea, name);
 }
 
 // Window, frames and lines carry their colour as a property of that name.
@@ -47,9 +43,7 @@ template <std::size_t N>
 void setTextColour(QWidget* clientArea, const char* const (&names)[N], const QColor& colour)
 {
     for (const char* name : names) {
-        auto* label = qobject_cast<QLabel*>(control(clientArea, name));
-        if (!label)
-            throw FatalError(QStringLiteral("%1 is no label").arg(QString::fromUtf8(name)));
+        auto* label = requireControl<QLabel>(clientArea, name);
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, colour);
         label->setPalette(palette);

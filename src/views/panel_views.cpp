@@ -1,7 +1,7 @@
 #include "panel_views.h"
 
 #include "resources/cards.h"
-#include "ui/fatal_error.h"
+#include "ui/control_lookup.h"
 #include "ui/picture_panel.h"
 
 #include <QGuiApplication>
@@ -34,14 +34,6 @@ constexpr ViewPanels panelsOf(PanelView view)
     return {};
 }
 
-QWidget* control(QWidget* clientArea, const char* name)
-{
-    auto* widget = clientArea->findChild<QWidget*>(QString::fromUtf8(name));
-    if (!widget)
-        throw FatalError(QStringLiteral("the main window has no control %1").arg(QString::fromUtf8(name)));
-    return widget;
-}
-
 } // namespace
 
 void paintPanelPictures(QWidget* clientArea)
@@ -53,10 +45,8 @@ void paintPanelPictures(QWidget* clientArea)
         {"Picture5", aboutCard()},
     };
     for (const auto& [name, design] : pictures) {
-        auto* panel = qobject_cast<PicturePanel*>(control(clientArea, name));
-        if (!panel)
-            throw FatalError(QStringLiteral("%1 is no picture panel").arg(QString::fromUtf8(name)));
-        panel->setPicture(QPixmap::fromImage(paintCard(design, pixelRatio)));
+        requireControl<PicturePanel>(clientArea, name)
+            ->setPicture(QPixmap::fromImage(paintCard(design, pixelRatio)));
     }
 }
 
@@ -65,8 +55,8 @@ void showPanelView(QWidget* clientArea, PanelView view)
     const ViewPanels panels = panelsOf(view);
     // Hidden first, so that the area never shows two pictures at once, even for a moment.
     for (const char* name : panels.hidden)
-        control(clientArea, name)->hide();
-    control(clientArea, panels.shown)->show();
+        requireControl(clientArea, name)->hide();
+    requireControl(clientArea, panels.shown)->show();
 }
 
 } // namespace molvara
