@@ -19,13 +19,13 @@ QString textOf(const char* utf8)
     return utf8 ? QString::fromUtf8(utf8) : QString();
 }
 
-void applyFont(QWidget* widget, const FontSpec& spec)
+void applyFont(QWidget* widget, const FontSpec& declared)
 {
-    if (!spec.family)
+    if (!declared.family)
         return;
-    QFont font(QString::fromUtf8(spec.family));
-    font.setPointSizeF(spec.pointSize);
-    font.setBold(spec.bold);
+    QFont font(QString::fromUtf8(declared.family));
+    font.setPointSizeF(declared.pointSize);
+    font.setBold(declared.bold);
     widget->setFont(font);
 }
 
