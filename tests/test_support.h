@@ -3,9 +3,12 @@
 #include "app/molvara_application.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 
 namespace molvara::test {
 
@@ -19,6 +22,34 @@ inline QString describe(const QColor& colour)
 {
     return colour.name(QColor::HexRgb);
 }
+
+// Acts on the next modal dialog of the given kind as soon as it is open. Whatever modal dialog
+// is still open after the deadline is closed, so that a test can never hang on one.
+template <typename Dialog> class ModalDialogAnswer
+{
+public:
+    explicit ModalDialogAnswer(std::function<void(Dialog*)> act, int deadlineMs = 5000)
+    {
+        m_clock.start();
+        QObject::connect(&m_poll, &QTimer::timeout, [this, act, deadlineMs] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<Dialog*>(modal); dialog && !m_done) {
+                m_done = true;
+                act(dialog);
+            } else if (modal && m_clock.elapsed() > deadlineMs) {
+                modal->close();
+            }
+        });
+        m_poll.start(20);
+    }
+
+    bool answered() const { return m_done; }
+
+private:
+    QTimer m_poll;
+    QElapsedTimer m_clock;
+    bool m_done = false;
+};
 
 } // namespace molvara::test
 

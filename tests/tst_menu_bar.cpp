@@ -8,7 +8,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <memory>
 
 using namespace molvara;
@@ -261,33 +260,24 @@ void TestMenuBar::exitAnsweredNoChangesNothing()
 
 void TestMenuBar::exitQuestionAsTheUserSeesIt()
 {
-    // The real box, found while it is open and answered from a timer with a deadline.
+    // The real box, found while it is open and answered with Enter, which takes the default.
     QtMessageBoxes realBoxes;
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-    QTimer poll;
-    QElapsedTimer clock;
-    clock.start();
-    connect(&poll, &QTimer::timeout, this, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box) {
-            title = box->windowTitle();
-            text = box->text();
-            icon = box->icon();
-            buttons = box->standardButtons();
-            defaultButton = box->standardButton(box->defaultButton());
-            QTest::keyClick(box, Qt::Key_Return); // Enter takes the default
-        } else if (clock.elapsed() > 5000 && QApplication::activeModalWidget()) {
-            QApplication::activeModalWidget()->close();
-        }
+    const test::ModalDialogAnswer<QMessageBox> answerer([&](QMessageBox* box) {
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = box->standardButtons();
+        defaultButton = box->standardButton(box->defaultButton());
+        QTest::keyClick(box, Qt::Key_Return);
     });
-    poll.start(20);
     const auto answer =
         realBoxes.askYesNo(m_window.get(), QStringLiteral("Molvara Exit"), MainWindow::exitQuestion());
-    poll.stop();
 
+    QVERIFY(answerer.answered());
     QCOMPARE(title, QStringLiteral("Molvara Exit"));
     QCOMPARE(text, MainWindow::exitQuestion());
     QCOMPARE(icon, QMessageBox::Warning);

@@ -102,6 +102,7 @@ private slots:
     void readablePictures();
     void refusedInputs_data();
     void refusedInputs();
+    void damagedEmfsAreRefusedOrDrawnNeverCrash();
     void emptyNameIsNoPicture();
     void filterBecomesOneQtFileType();
 
@@ -218,6 +219,35 @@ void TestPictureLoader::refusedInputs()
     QVERIFY(picture.image.isNull());
     QVERIFY2(picture.failure.startsWith(reason), qPrintable(picture.failure));
     QVERIFY(clock.elapsed() < 5000);
+}
+
+void TestPictureLoader::damagedEmfsAreRefusedOrDrawnNeverCrash()
+{
+    // Every byte of a good file set to a few telling values, and the file cut at every length.
+    const QByteArray good = makeEmf(Qt::blue);
+    QList<QByteArray> damaged;
+    for (qsizetype offset = 0; offset < good.size(); ++offset)
+        for (const char value : {'\x00', '\x7F', '\xFF', '\x80'}) {
+            QByteArray bytes = good;
+            bytes[offset] = value;
+            damaged << bytes;
+        }
+    for (qsizetype length = 0; length < good.size(); ++length)
+        damaged << good.left(length);
+
+    int drawn = 0;
+    for (const QByteArray& bytes : damaged) {
+        const LoadedPicture picture = loadPicture(write(QStringLiteral("damaged.emf"), bytes));
+        QVERIFY(picture.ok() || !picture.failure.isEmpty());
+        if (picture.ok()) {
+            QVERIFY(!picture.image.isNull());
+            QVERIFY(qint64(picture.image.width()) * picture.image.height() <= MaxPicturePixels);
+            ++drawn;
+        }
+    }
+    // Damage in the drawing records' values still draws; damage to the structure is refused.
+    QVERIFY(drawn > 0);
+    QVERIFY(drawn < damaged.size());
 }
 
 void TestPictureLoader::emptyNameIsNoPicture()
