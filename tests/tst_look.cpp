@@ -2,9 +2,11 @@
 #include "test_support.h"
 #include "ui/colour_value.h"
 #include "ui/fatal_error.h"
+#include "ui/line_control.h"
 #include "ui/twips.h"
 
 #include <QFontInfo>
+#include <cmath>
 
 using namespace molvara;
 
@@ -22,6 +24,8 @@ private slots:
     void systemColoursFollowTheApplicationPalette();
     void twipsBecomePixels_data();
     void twipsBecomePixels();
+    void onePixelLinesShowAtAnyScale_data();
+    void onePixelLinesShowAtAnyScale();
 };
 
 void TestLook::layoutFontsResolveToInstalledFonts_data()
@@ -106,6 +110,46 @@ void TestLook::twipsBecomePixels()
     QFETCH(TwipsRect, twips);
     QFETCH(QRect, pixels);
     QCOMPARE(twipsToPixels(twips), pixels);
+}
+
+void TestLook::onePixelLinesShowAtAnyScale_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<bool>("horizontal");
+    for (qreal scale : {1.0, 1.25, 1.5, 2.0}) {
+        QTest::addRow("horizontal at %.2f", scale) << scale << true;
+        QTest::addRow("vertical at %.2f", scale) << scale << false;
+    }
+}
+
+void TestLook::onePixelLinesShowAtAnyScale()
+{
+    QFETCH(qreal, scale);
+    QFETCH(bool, horizontal);
+    QWidget container;
+    container.resize(100, 100);
+    const QPoint from(10, 37);
+    const QPoint to = horizontal ? QPoint(90, 37) : QPoint(10, 87);
+    LineControl line(from, to, Qt::yellow, &container);
+
+    QImage image(QSize(100, 100) * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::black);
+    container.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+
+    // Somewhere across the line's width, a whole run of device pixels is the line's colour.
+    const int first = int(std::ceil((horizontal ? from.x() : from.y()) * scale)) + 2;
+    const int last = int(std::floor((horizontal ? to.x() : to.y()) * scale)) - 2;
+    bool seen = false;
+    for (int across = 0; across < image.height() && !seen; ++across) {
+        bool whole = true;
+        for (int along = first; along <= last && whole; ++along) {
+            const QPoint pixel = horizontal ? QPoint(along, across) : QPoint(across, along);
+            whole = image.pixelColor(pixel) == QColor(Qt::yellow);
+        }
+        seen = whole;
+    }
+    QVERIFY(seen);
 }
 
 MOLVARA_TEST_MAIN(TestLook)

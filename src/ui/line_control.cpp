@@ -19,10 +19,10 @@ void LineControl::setLineColour(const QColor& colour)
 
 void LineControl::paintEvent(QPaintEvent*)
 {
+    // Filled as a one-pixel-wide rectangle rather than stroked: a stroked line along the edge of
+    // a one-pixel widget can fall between device pixels on a scaled screen and vanish.
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(m_colour, 0));
-    painter.drawLine(m_from - pos(), m_to - pos());
+    painter.fillRect(QRect(m_from - pos(), m_to - pos()).normalized(), m_colour);
 }
 
 } // namespace molvara
