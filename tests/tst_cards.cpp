@@ -155,6 +155,12 @@ void TestCards::panelsShowThePicturesFromTheirCorner()
         QCOMPARE(panel->geometry(), rect);
         QCOMPARE(panel->picture().deviceIndependentSize().toSize(), pictureSize);
     }
+    // The information panel lies over every picture panel.
+    const QObjectList stacking = window.clientArea()->children();
+    for (const char* name : {"Picture1", "Picture2", "Picture3", "Picture4", "Picture5"})
+        QVERIFY(stacking.indexOf(window.clientArea()->findChild<QWidget*>("Frame1")) >
+                stacking.indexOf(window.clientArea()->findChild<QWidget*>(name)));
+
     // Where a chart panel is larger than its picture, the panel's own colour shows.
     auto* chart = window.clientArea()->findChild<PicturePanel*>("Picture1");
     chart->show();

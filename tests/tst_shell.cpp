@@ -97,6 +97,7 @@ void TestShell::opensWithTheSplashWindowAlone()
     SplashWindow* splash = m_shell->splashWindow();
     QVERIFY(splash && splash->isVisible());
     QCOMPARE(splash->windowTitle(), QStringLiteral("     Quillmoor"));
+    QVERIFY(splash->windowIcon().availableSizes().contains(QSize(48, 48)));
     QVERIFY(splash->timer()->isActive());
     QCOMPARE(splash->timer()->interval(), 500);
     QCOMPARE(splash->focusWidget(), splash->picturePanel());
