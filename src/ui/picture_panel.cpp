@@ -29,8 +29,25 @@ PicturePanel::PicturePanel(const QColor& background, QWidget* parent)
 
 void PicturePanel::setPicture(const QPixmap& picture)
 {
+    m_source = nullptr;
     m_picture = picture;
     update();
+}
+
+void PicturePanel::setPictureSource(std::function<QImage()> source)
+{
+    m_source = std::move(source);
+    m_picture = QPixmap();
+    update();
+}
+
+QPixmap PicturePanel::picture() const
+{
+    if (m_source) {
+        m_picture = QPixmap::fromImage(m_source());
+        m_source = nullptr;
+    }
+    return m_picture;
 }
 
 void PicturePanel::paintEvent(QPaintEvent*)
@@ -38,7 +55,7 @@ void PicturePanel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (m_background.isValid())
         painter.fillRect(rect(), m_background);
-    painter.drawPixmap(0, 0, m_picture);
+    painter.drawPixmap(0, 0, picture());
 }
 
 void PicturePanel::keyPressEvent(QKeyEvent* event)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
+#include <functional>
 
 namespace molvara {
 
@@ -15,7 +17,10 @@ public:
     explicit PicturePanel(const QColor& background, QWidget* parent = nullptr);
 
     void setPicture(const QPixmap& picture);
-    QPixmap picture() const { return m_picture; }
+    // The picture is made the first time it is needed, so a panel that is never shown costs
+    // nothing at start-up.
+    void setPictureSource(std::function<QImage()> source);
+    QPixmap picture() const;
 
 signals:
     // A typed character with its character code: 13 for Enter, 27 for Escape.
@@ -27,7 +32,8 @@ protected:
 
 private:
     QColor m_background;
-    QPixmap m_picture;
+    mutable QPixmap m_picture;
+    mutable std::function<QImage()> m_source;
 };
 
 } // namespace molvara

@@ -38,16 +38,15 @@ constexpr ViewPanels panelsOf(PanelView view)
 
 void paintPanelPictures(QWidget* clientArea)
 {
-    const qreal pixelRatio = qGuiApp->devicePixelRatio();
-    const std::pair<const char*, CardDesign> pictures[] = {
-        {"Picture1", blockChart(Block::S)}, {"Picture2", blockChart(Block::P)},
-        {"Picture3", blockChart(Block::D)}, {"Picture4", blockChart(Block::F)},
-        {"Picture5", aboutCard()},
-    };
-    for (const auto& [name, design] : pictures) {
-        requireControl<PicturePanel>(clientArea, name)
-            ->setPicture(QPixmap::fromImage(paintCard(design, pixelRatio)));
-    }
+    const std::pair<const char*, Block> charts[] = {
+        {"Picture1", Block::S}, {"Picture2", Block::P}, {"Picture3", Block::D}, {"Picture4", Block::F}};
+    for (const auto& [name, block] : charts)
+        requireControl<PicturePanel>(clientArea, name)->setPictureSource([block = block] {
+            return paintCard(blockChart(block), qGuiApp->devicePixelRatio());
+        });
+    requireControl<PicturePanel>(clientArea, "Picture5")->setPictureSource([] {
+        return paintCard(aboutCard(), qGuiApp->devicePixelRatio());
+    });
 }
 
 void showPanelView(QWidget* clientArea, PanelView view)

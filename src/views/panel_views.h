@@ -14,7 +14,7 @@ enum class PanelView
     AboutCard
 };
 
-// Puts the charts and the About card into their picture panels, Picture1 to Picture5.
+// Gives Picture1 to Picture5 their charts and About card, each painted when first shown.
 void paintPanelPictures(QWidget* clientArea);
 
 // Shows the view's picture panel, then hides the other four and the information panel.
