@@ -45,21 +45,22 @@ ElementRecord recordOf(const ElementEntry& e)
 
 const QString& ElementRecord::field(int k) const
 {
-    const std::array<const QString*, FieldCount> fields{&AtomicNumber,
-                                                        &RelativeAtomicMass,
-                                                        &MeltingPoint,
-                                                        &BoilingPoint,
-                                                        &Electronegativity,
-                                                        &Density,
-                                                        &IonicRadius,
-                                                        &IonisationPotential,
-                                                        &OxidationStates,
-                                                        &ElectronConfiguration,
-                                                        &Symbol,
-                                                        &AtomicName,
-                                                        &Inventor};
+    static constexpr std::array<QString ElementRecord::*, FieldCount> Fields{
+        &ElementRecord::AtomicNumber,
+        &ElementRecord::RelativeAtomicMass,
+        &ElementRecord::MeltingPoint,
+        &ElementRecord::BoilingPoint,
+        &ElementRecord::Electronegativity,
+        &ElementRecord::Density,
+        &ElementRecord::IonicRadius,
+        &ElementRecord::IonisationPotential,
+        &ElementRecord::OxidationStates,
+        &ElementRecord::ElectronConfiguration,
+        &ElementRecord::Symbol,
+        &ElementRecord::AtomicName,
+        &ElementRecord::Inventor};
     Q_ASSERT(k >= 1 && k <= FieldCount);
-    return *fields[std::size_t(k - 1)];
+    return this->*Fields[std::size_t(k - 1)];
 }
 
 ElementCatalogue::ElementCatalogue()
