@@ -50,9 +50,11 @@ LoadedPicture loadPicture(const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return failed(QStringLiteral("cannot be read (%1)").arg(file.errorString()));
-    const QByteArray data = file.read(MaxPictureFileBytes + 1);
-    if (data.size() > MaxPictureFileBytes)
-        return failed(QStringLiteral("too large (over %1 MiB)").arg(MaxPictureFileBytes / (1024 * 1024)));
+    // Reading up to the limit would reserve the limit's worth of memory for every picture; one
+    // byte past the size seen by stat() tells a file that grew meanwhile.
+    const QByteArray data = file.read(qint64(status.st_size) + 1);
+    if (data.size() != qint64(status.st_size))
+        return failed(QStringLiteral("cannot be read (it changed while being read)"));
     if (data.isEmpty())
         return failed(QStringLiteral("not a picture this program reads (the file is empty)"));
 
