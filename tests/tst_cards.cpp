@@ -1,6 +1,6 @@
 #include "mainwindow/client_area.h"
 #include "mainwindow/main_window.h"
-#include "resources/cards.h"
+#include "artwork/cards.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
 #include "ui/picture_panel.h"

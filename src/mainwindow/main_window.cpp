@@ -4,7 +4,7 @@
 #include "mainwindow/client_area.h"
 #include "mainwindow/main_window_layout.h"
 #include "mainwindow/menu_table.h"
-#include "resources/pictures.h"
+#include "artwork/pictures.h"
 #include "ui/control_factory.h"
 #include "ui/fatal_error.h"
 #include "ui/message_boxes.h"

@@ -1,6 +1,6 @@
 #include "splash_window.h"
 
-#include "resources/pictures.h"
+#include "artwork/pictures.h"
 #include "ui/control_factory.h"
 #include "ui/fatal_error.h"
 #include "ui/picture_panel.h"

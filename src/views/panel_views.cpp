@@ -1,6 +1,6 @@
 #include "panel_views.h"
 
-#include "resources/cards.h"
+#include "artwork/cards.h"
 #include "ui/control_lookup.h"
 #include "ui/picture_panel.h"
 

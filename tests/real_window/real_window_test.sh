@@ -44,18 +44,19 @@ wait_for_window() { # NAME_REGEX SECONDS -> prints the window id
   return 1
 }
 
-wait_for_exit() { # PID SECONDS -> the exit status, or 124 on time-out
+# Sets exit_status to the program's exit status, or 124 on time-out. Not called in a $(...)
+# subshell: only the shell that started the program can collect its status.
+wait_for_exit() { # PID SECONDS
   local deadline=$((SECONDS + $2))
+  exit_status=124
   while ((SECONDS < deadline)); do
-    if ! kill -0 "$1" 2>/dev/null; then
-      local status=0
-      wait "$1" || status=$?
-      echo "$status"
+    if ! kill -0 "$1" 2>/dev/null || [[ $(ps -o stat= -p "$1" 2>/dev/null) == Z* ]]; then
+      exit_status=0
+      wait "$1" || exit_status=$?
       return 0
     fi
     sleep 0.1
   done
-  echo 124
 }
 
 pixel_at() { # IMAGE X Y -> #rrggbb
@@ -156,9 +157,9 @@ if splash=$(wait_for_window '^     Quillmoor$' 10); then
     box=$(xdotool search --onlyvisible --name '^Molvara Exit$' | head -n 1 || true)
     if [[ -n "$box" ]]; then
       xdotool windowfocus --sync "$box" key Return
-      status=$(wait_for_exit "$app_pid" 5)
+      wait_for_exit "$app_pid" 5
       app_pid=""
-      if [[ "$status" == "0" ]]; then pass "Exit answered with Enter ended the program"; else fail "after Exit: $status"; fi
+      if [[ "$exit_status" == "0" ]]; then pass "Exit answered with Enter ended the program"; else fail "after Exit: status $exit_status"; fi
     else
       fail "Ctrl+E showed no box titled Molvara Exit"
     fi
@@ -180,9 +181,9 @@ start_program
 if splash=$(wait_for_window '^     Quillmoor$' 10); then
   sleep 0.3
   xdotool windowfocus --sync "$splash" key Escape
-  status=$(wait_for_exit "$app_pid" 5)
+  wait_for_exit "$app_pid" 5
   app_pid=""
-  if [[ "$status" == "0" ]]; then pass "Escape ended the program"; else fail "after Escape: status $status"; fi
+  if [[ "$exit_status" == "0" ]]; then pass "Escape ended the program"; else fail "after Escape: status $exit_status"; fi
   if xdotool search --name '^Molvara$' >/dev/null 2>&1; then fail "a main window appeared"; fi
 else
   fail "no splash window appeared for the Escape run"
