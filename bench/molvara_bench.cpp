@@ -4,9 +4,9 @@
 //   build/bench/molvara_bench [repetitions]
 #include "app/molvara_application.h"
 #include "catalogue/element_table.h"
-#include "mainwindow/client_area.h"
 #include "mainwindow/main_window.h"
 #include "ui/chooser_dialogs.h"
+#include "ui/client_area.h"
 #include "ui/message_boxes.h"
 
 #include <QElapsedTimer>

@@ -1,13 +1,10 @@
-#include "mainwindow/client_area.h"
 #include "mainwindow/main_window.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
+#include "ui/client_area.h"
 #include "views/common_dialog.h"
 
 #include <QAction>
-#include <QColorDialog>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <memory>
@@ -35,8 +32,6 @@ private slots:
     void backColourChangesOnlyTheUncoveredGround();
     void largerPictureIsCutOffAtTheEdges();
     void cancelReadsTheLastFileAgain();
-    void qtFileChooserOffersTheFilterAndGivesTheChosenFile();
-    void qtColourChooserGivesTheConfirmedColourOrNothing();
     void pictureThatCannotBeShownIsNamedAndChangesNothing_data();
     void pictureThatCannotBeShownIsNamedAndChangesNothing();
 
@@ -148,45 +143,6 @@ void TestBackgroundPicture::cancelReadsTheLastFileAgain()
     QVERIFY(m_boxes.warnings[0].text.contains(QStringLiteral("no such file")));
     QCOMPARE(clientPixels().pixelColor(10, 10), Blue);
     QVERIFY(m_window->isVisible());
-}
-
-void TestBackgroundPicture::qtFileChooserOffersTheFilterAndGivesTheChosenFile()
-{
-    const QString path = writePicture("chosen.bmp", QSize(4, 4), Red);
-    QtChooserDialogs real;
-    QStringList offered;
-    const test::ModalDialogAnswer<QFileDialog> choose([&](QFileDialog* dialog) {
-        offered = dialog->nameFilters();
-        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-    const QString filters =
-        CommonDialog::qtFilters(QStringLiteral("Picture Files (*.jpg) (*bmp) (*.emf)|*.jpg;*.bmp;*.emf;|"));
-    QCOMPARE(real.chooseFile(m_window.get(), filters), std::optional<QString>(path));
-    QVERIFY(choose.answered());
-    QCOMPARE(offered, QStringList{"Picture Files (*.jpg) (*bmp) (*.emf) (*.jpg *.bmp *.emf)"});
-
-    const test::ModalDialogAnswer<QFileDialog> cancel([](QFileDialog* dialog) { dialog->reject(); });
-    QCOMPARE(real.chooseFile(m_window.get(), filters), std::nullopt);
-    QVERIFY(cancel.answered());
-}
-
-void TestBackgroundPicture::qtColourChooserGivesTheConfirmedColourOrNothing()
-{
-    QtChooserDialogs real;
-    QColor offered;
-    const test::ModalDialogAnswer<QColorDialog> confirm([&](QColorDialog* dialog) {
-        offered = dialog->currentColor();
-        dialog->setCurrentColor(Blue);
-        dialog->accept();
-    });
-    QCOMPARE(real.chooseColour(m_window.get(), Red), std::optional<QColor>(Blue));
-    QVERIFY(confirm.answered());
-    QCOMPARE(offered, Red);
-
-    const test::ModalDialogAnswer<QColorDialog> cancel([](QColorDialog* dialog) { dialog->reject(); });
-    QCOMPARE(real.chooseColour(m_window.get(), Red), std::nullopt);
-    QVERIFY(cancel.answered());
 }
 
 void TestBackgroundPicture::pictureThatCannotBeShownIsNamedAndChangesNothing_data()

@@ -1,8 +1,8 @@
-#include "mainwindow/client_area.h"
-#include "mainwindow/main_window.h"
 #include "artwork/cards.h"
+#include "mainwindow/main_window.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
+#include "ui/client_area.h"
 #include "ui/picture_panel.h"
 
 #include <memory>

@@ -1,12 +1,10 @@
-#include "mainwindow/client_area.h"
 #include "mainwindow/main_window.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
+#include "ui/client_area.h"
 #include "ui/face_button.h"
 #include "ui/frame_control.h"
 #include "ui/line_control.h"
-#include "ui/picture_panel.h"
-#include "views/colour_commands.h"
 #include "views/common_dialog.h"
 
 #include <QAction>
@@ -18,30 +16,56 @@ using namespace molvara;
 using Answer = MessageBoxes::Answer;
 using Choice = std::optional<QColor>;
 
-Q_DECLARE_METATYPE(Choice)
-
 namespace {
 
 const QColor Red(255, 0, 0);
 const QColor Blue(0, 0, 255);
 const QColor Black(0, 0, 0);
+const QColor Orange(255, 128, 0);
+const QColor Purple(128, 0, 128);
+const QColor Teal(0, 128, 128);
+const QColor White(255, 255, 255);
+const QColor Yellow(255, 255, 0);
+const QColor Green(0, 255, 0);
 
-QStringList names(const char* prefix, int from, int to)
+// One use of a colour command: what the user confirms in each chooser (nothing: cancelled) and
+// how they answer its question.
+struct Step
 {
-    QStringList list;
-    for (int i = from; i <= to; ++i)
-        list << QStringLiteral("%1%2").arg(QString::fromUtf8(prefix)).arg(i);
-    return list;
+    QString command;
+    QList<Choice> choices;
+    QList<Answer> answers;
+};
+
+Step backColour(QList<Choice> choices, QList<Answer> answers = {Answer::No})
+{
+    return {QStringLiteral("bgcol"), std::move(choices), std::move(answers)};
 }
 
-// The 26 texts both colour commands change, and the panel's caption labels that only Font
-// colour reaches after its question.
-const QStringList ValueAndFamilyTexts = names("Lb", 1, 13) + names("Ls", 1, 9) + names("Label", 12, 15);
-const QStringList CaptionLabels = names("Label", 1, 11);
-const QStringList BracketLines = names("Line", 1, 12);
-const QStringList Backgrounds{"Form2", "Frame1", "Frame2"};
+Step fontColour(QList<Choice> choices, QList<Answer> answers = {Answer::No})
+{
+    return {QStringLiteral("fc"), std::move(choices), std::move(answers)};
+}
+
+Step lineColour(QList<Choice> choices)
+{
+    return {QStringLiteral("bco"), std::move(choices), {}};
+}
+
+// What a group of controls should show after the steps; an invalid colour: the group's own
+// colours from when the window opened.
+struct Expected
+{
+    QColor backgrounds;
+    QColor texts;
+    QColor captions;
+    QColor lines;
+};
 
 } // namespace
+
+Q_DECLARE_METATYPE(QList<Step>)
+Q_DECLARE_METATYPE(Expected)
 
 class TestColourCommands : public QObject
 {
@@ -51,36 +75,41 @@ private slots:
     void init();
     void cleanup();
 
-    void commands_data();
-    void commands();
+    void commandSequences_data();
+    void commandSequences();
+    void questionsAsked_data();
+    void questionsAsked();
     void colourCarriesOverBetweenCommands();
     void theChooserOffersTheCurrentColourAndKeepsItOnCancel();
     void hiddenInformationPanelShowsItsNewColourWhenItOpens();
 
 private:
-    QWidget* control(const QString& name) const
+    const ChangeTargets& targets() const { return m_window->controls().change; }
+    void run(const Step& step)
     {
-        return name == QLatin1String("Form2") ? m_window->clientArea()
-                                              : m_window->clientArea()->findChild<QWidget*>(name);
+        m_choosers.colours = step.choices;
+        m_boxes.answers = step.answers;
+        m_window->menuBar()->findChild<QAction*>(step.command)->trigger();
+        QVERIFY2(m_choosers.colours.isEmpty() && m_boxes.answers.isEmpty(),
+                 qPrintable(step.command + QLatin1String(" did not ask everything the step answers")));
     }
-    QColor colourOf(const QString& name) const
+    // The window as painted, with the information panel up over the About card.
+    QImage painted() const
     {
-        QWidget* widget = control(name);
-        if (auto* label = qobject_cast<QLabel*>(widget))
-            return label->palette().color(QPalette::WindowText);
-        if (auto* line = qobject_cast<LineControl*>(widget))
-            return line->lineColour();
-        return widget->property("backgroundColour").value<QColor>();
+        m_window->grab();
+        return m_window->clientArea()->grab().toImage();
     }
-    QMap<QString, QColor> snapshot() const
+    static QColor textColour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
+    // Where a label's own pixels show in the client area: inside its frame, and not under the
+    // buttons that lie over it (the legend's swatches over Ls3).
+    QRegion paintedRegion(const QLabel* label) const
     {
-        QMap<QString, QColor> colours;
-        for (const QString& name :
-             Backgrounds + ValueAndFamilyTexts + CaptionLabels + BracketLines + QStringList{"Line13"})
-            colours[name] = colourOf(name);
-        return colours;
+        const QWidget* container = label->parentWidget();
+        QRegion region = QRegion(label->geometry()).intersected(container->rect());
+        for (const QWidget* button : container->findChildren<FaceButton*>(Qt::FindDirectChildrenOnly))
+            region -= button->geometry();
+        return region.translated(container->mapTo(m_window->clientArea(), QPoint()));
     }
-    void run(const QString& command) { m_window->menuBar()->findChild<QAction*>(command)->trigger(); }
 
     test::ScriptedMessageBoxes m_boxes;
     test::ScriptedChoosers m_choosers;
@@ -94,6 +123,8 @@ void TestColourCommands::init()
     m_window = std::make_unique<MainWindow>(m_boxes, m_choosers);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    // Cobalt's texts, so that every value label has text to colour.
+    QTest::mouseClick(m_window->clientArea()->findChild<QPushButton*>("Command44"), Qt::LeftButton);
 }
 
 void TestColourCommands::cleanup()
@@ -101,121 +132,174 @@ void TestColourCommands::cleanup()
     m_window.reset();
 }
 
-void TestColourCommands::commands_data()
+void TestColourCommands::commandSequences_data()
 {
-    QTest::addColumn<QString>("command");
-    QTest::addColumn<QList<Choice>>("choices");
-    QTest::addColumn<QList<Answer>>("answers");
-    // The groups each expected colour applies to; an empty colour: left as it was.
-    QTest::addColumn<QColor>("backgrounds");
-    QTest::addColumn<QColor>("texts");
-    QTest::addColumn<QColor>("captions");
-    QTest::addColumn<QColor>("lines");
-    QTest::addColumn<QString>("question");
+    QTest::addColumn<QList<Step>>("steps");
+    QTest::addColumn<Expected>("expected");
+    const QColor opening;
 
-    const QColor unchanged;
     QTest::addRow("Back Colour, Yes, two colours")
-        << "bgcol" << QList<Choice>{Red, Blue} << QList<Answer>{Answer::Yes} << Red << Blue << unchanged
-        << unchanged << "bgcol";
-    QTest::addRow("Back Colour, Yes, second chooser cancelled")
-        << "bgcol" << QList<Choice>{Red, std::nullopt} << QList<Answer>{Answer::Yes} << Red << Red
-        << unchanged << unchanged << "bgcol";
-    QTest::addRow("Back Colour, No") << "bgcol" << QList<Choice>{Red} << QList<Answer>{Answer::No} << Red
-                                     << unchanged << unchanged << unchanged << "bgcol";
+        << QList<Step>{backColour({Red, Blue}, {Answer::Yes})} << Expected{Red, Blue, opening, opening};
+    QTest::addRow("Back Colour, Yes, second chooser cancelled: texts take the background's colour")
+        << QList<Step>{backColour({Red, std::nullopt}, {Answer::Yes})}
+        << Expected{Red, Red, opening, opening};
+    QTest::addRow("Back Colour, No") << QList<Step>{backColour({Red})}
+                                     << Expected{Red, opening, opening, opening};
     QTest::addRow("Back Colour cancelled before any colour: black")
-        << "bgcol" << QList<Choice>{std::nullopt} << QList<Answer>{Answer::No} << Black << unchanged
-        << unchanged << unchanged << "bgcol";
+        << QList<Step>{backColour({std::nullopt})} << Expected{Black, opening, opening, opening};
     QTest::addRow("Font colour, Yes, two colours")
-        << "fc" << QList<Choice>{Red, Blue} << QList<Answer>{Answer::Yes} << unchanged << Red << Blue
-        << unchanged << "fc";
-    QTest::addRow("Font colour, No") << "fc" << QList<Choice>{Blue} << QList<Answer>{Answer::No} << unchanged
-                                     << Blue << unchanged << unchanged << "fc";
+        << QList<Step>{fontColour({Red, Blue}, {Answer::Yes})} << Expected{opening, Red, Blue, opening};
+    QTest::addRow("Font colour, No") << QList<Step>{fontColour({Blue})}
+                                     << Expected{opening, Blue, opening, opening};
     QTest::addRow("Font colour, Yes, then cancelled")
-        << "fc" << QList<Choice>{Blue, std::nullopt} << QList<Answer>{Answer::Yes} << unchanged << Blue
-        << Blue << unchanged << "fc";
-    QTest::addRow("Line colour") << "bco" << QList<Choice>{Red} << QList<Answer>{} << unchanged << unchanged
-                                 << unchanged << Red << "";
+        << QList<Step>{fontColour({Blue, std::nullopt}, {Answer::Yes})}
+        << Expected{opening, Blue, Blue, opening};
+    QTest::addRow("Line colour") << QList<Step>{lineColour({Red})}
+                                 << Expected{opening, opening, opening, Red};
     QTest::addRow("Line colour cancelled before any colour: black")
-        << "bco" << QList<Choice>{std::nullopt} << QList<Answer>{} << unchanged << unchanged << unchanged
-        << Black << "";
+        << QList<Step>{lineColour({std::nullopt})} << Expected{opening, opening, opening, Black};
+
+    // Each command changes its own properties and no other, whatever came before.
+    QTest::addRow("Font colour, No, then Back Colour, No")
+        << QList<Step>{fontColour({Orange}), backColour({Black})}
+        << Expected{Black, Orange, opening, opening};
+    QTest::addRow("Font colour, Yes, then Back Colour, Yes, second chooser cancelled")
+        << QList<Step>{fontColour({Orange, Purple}, {Answer::Yes}),
+                       backColour({Blue, std::nullopt}, {Answer::Yes})}
+        << Expected{Blue, Blue, Purple, opening};
+    QTest::addRow("Font colour, Line colour, Back Colour")
+        << QList<Step>{fontColour({Orange}), lineColour({Red}), backColour({Black})}
+        << Expected{Black, Orange, opening, Red};
+    QTest::addRow("Back Colour, Yes, then Font colour, No")
+        << QList<Step>{backColour({Blue, Yellow}, {Answer::Yes}), fontColour({Orange})}
+        << Expected{Blue, Orange, opening, opening};
+    QTest::addRow("each command twice")
+        << QList<Step>{backColour({Red}),  backColour({Blue}), fontColour({Orange, Purple}, {Answer::Yes}),
+                       fontColour({Teal}), lineColour({Red}),  lineColour({std::nullopt})}
+        << Expected{Blue, Teal, Purple, Red};
 }
 
-void TestColourCommands::commands()
+void TestColourCommands::commandSequences()
+{
+    QFETCH(QList<Step>, steps);
+    QFETCH(Expected, expected);
+
+    // How each control looked when the window opened, and the parts no colour command touches.
+    const QImage before = painted();
+    QMap<const QLabel*, QColor> openingText;
+    for (const QLabel* label : targets().texts)
+        openingText[label] = textColour(label);
+    for (const QLabel* label : targets().captions)
+        openingText[label] = textColour(label);
+    const QColor openingGround = targets().window->backgroundColour();
+    const QColor openingPanel = targets().informationPanel->backgroundColour();
+    const QColor openingLegend = targets().legend->backgroundColour();
+
+    for (const Step& step : steps)
+        run(step);
+
+    const QImage after = painted();
+    ClientArea* client = m_window->clientArea();
+    const auto pixelIn = [&](const QWidget* widget, QPoint point) {
+        return after.pixelColor(widget->mapTo(client, point));
+    };
+
+    // Grounds, by their property and as painted where nothing lies over them.
+    const auto expectGround = [&](const QColor& seen, const QColor& opening, const QColor& painted) {
+        const QColor wanted = expected.backgrounds.isValid() ? expected.backgrounds : opening;
+        QCOMPARE(test::describe(seen), test::describe(wanted));
+        QCOMPARE(test::describe(painted), test::describe(wanted));
+    };
+    expectGround(targets().window->backgroundColour(), openingGround, after.pixelColor(300, 20));
+    expectGround(targets().informationPanel->backgroundColour(), openingPanel,
+                 pixelIn(targets().informationPanel, QPoint(385, 300)));
+    expectGround(targets().legend->backgroundColour(), openingLegend,
+                 pixelIn(targets().legend, QPoint(500, 150)));
+
+    // Texts, by their palette and as painted: the wanted colour is drawn in each label's visible
+    // box, and its colour from before is gone.
+    const auto expectText = [&](const QLabel* label, const QColor& group) {
+        const QColor wanted = group.isValid() ? group : openingText[label];
+        QVERIFY2(textColour(label) == wanted,
+                 qPrintable(QStringLiteral("%1 has the text colour %2, not %3")
+                                .arg(label->objectName(), test::describe(textColour(label)),
+                                     test::describe(wanted))));
+        int wantedPixels = 0;
+        int openingPixels = 0;
+        for (const QRect& box : paintedRegion(label))
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x) {
+                    wantedPixels += after.pixelColor(x, y) == wanted;
+                    openingPixels += after.pixelColor(x, y) == openingText[label];
+                }
+        QVERIFY2(wantedPixels > 0, qPrintable(label->objectName() + QLatin1String(" shows no text in ") +
+                                              test::describe(wanted)));
+        if (wanted != openingText[label])
+            QVERIFY2(openingPixels == 0, qPrintable(label->objectName() + QLatin1String(" still shows ") +
+                                                    test::describe(openingText[label])));
+    };
+    for (const QLabel* label : targets().texts)
+        expectText(label, expected.texts);
+    for (const QLabel* label : targets().captions)
+        expectText(label, expected.captions);
+
+    // Bracket lines, by their colour and as painted at their middle.
+    const QColor lines = expected.lines.isValid() ? expected.lines : Yellow;
+    for (const LineControl* line : targets().bracketLines) {
+        QCOMPARE(test::describe(line->lineColour()), test::describe(lines));
+        QCOMPARE(test::describe(after.pixelColor((line->from() + line->to()) / 2)), test::describe(lines));
+    }
+
+    // Never touched: the separator, the frames' captions, the buttons' and swatches' faces.
+    auto* separator = client->findChild<LineControl*>("Line13");
+    QCOMPARE(after.pixelColor(separator->from() + QPoint(0, 300)),
+             before.pixelColor(separator->from() + QPoint(0, 300)));
+    QCOMPARE(targets().informationPanel->captionColour(), Green);
+    QCOMPARE(targets().legend->captionColour(), Green);
+    for (const char* name : {"Command1", "Command44", "Command68", "Command52", "Command83", "Command88"}) {
+        const QWidget* button = client->findChild<QWidget*>(name);
+        const QPoint face = button->mapTo(client, QPoint(FaceButton::BevelWidth, FaceButton::BevelWidth));
+        QCOMPARE(test::describe(after.pixelColor(face)), test::describe(before.pixelColor(face)));
+    }
+}
+
+void TestColourCommands::questionsAsked_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("question");
+    QTest::addRow("Back Colour") << "bgcol"
+                                 << "Molvara Colour Box"
+                                 << "                            Do you want to chenge fore colour?"
+                                    "                                ";
+    QTest::addRow("Font colour") << "fc"
+                                 << "Molvara Exit"
+                                 << "                            Do you want to Change Programme Font colour?"
+                                    "                                ";
+    QTest::addRow("Line colour asks nothing") << "bco" << QString() << QString();
+}
+
+void TestColourCommands::questionsAsked()
 {
     QFETCH(QString, command);
-    QFETCH(QList<Choice>, choices);
-    QFETCH(QList<Answer>, answers);
-    QFETCH(QColor, backgrounds);
-    QFETCH(QColor, texts);
-    QFETCH(QColor, captions);
-    QFETCH(QColor, lines);
+    QFETCH(QString, title);
     QFETCH(QString, question);
-
-    // The parts that no colour command may touch, as painted.
-    QTest::mouseClick(qobject_cast<QPushButton*>(control("Command44")), Qt::LeftButton);
-    m_window->grab();
-    const QImage untouchedBefore = m_window->clientArea()->grab().toImage();
-    const QImage legendBefore = control("Frame2")->grab().toImage();
-    const QMap<QString, QColor> before = snapshot();
-    const QColor frameCaption = qobject_cast<FrameControl*>(control("Frame1"))->captionColour();
-    const QColor legendCaption = qobject_cast<FrameControl*>(control("Frame2"))->captionColour();
-
-    m_choosers.colours = choices;
-    m_boxes.answers = answers;
-    run(command);
-
-    const auto expect = [&](const QStringList& group, const QColor& colour) {
-        for (const QString& name : group) {
-            const QColor expected = colour.isValid() ? colour : before[name];
-            QVERIFY2(
-                colourOf(name) == expected,
-                qPrintable(
-                    QStringLiteral("%1 is %2, not %3").arg(name, colourOf(name).name(), expected.name())));
-        }
-    };
-    expect(Backgrounds, backgrounds);
-    expect(ValueAndFamilyTexts, texts);
-    expect(CaptionLabels, captions);
-    expect(BracketLines, lines);
-    expect({"Line13"}, QColor());
-    QCOMPARE(qobject_cast<FrameControl*>(control("Frame1"))->captionColour(), frameCaption);
-    QCOMPARE(qobject_cast<FrameControl*>(control("Frame2"))->captionColour(), legendCaption);
-
-    if (question.isEmpty()) {
+    run({command, {Red}, title.isEmpty() ? QList<Answer>{} : QList<Answer>{Answer::No}});
+    if (title.isEmpty()) {
         QVERIFY(m_boxes.questions.isEmpty());
-    } else {
-        QCOMPARE(m_boxes.questions.size(), 1);
-        const bool back = question == QLatin1String("bgcol");
-        QCOMPARE(m_boxes.questions[0].title,
-                 back ? QStringLiteral("Molvara Colour Box") : QStringLiteral("Molvara Exit"));
-        QCOMPARE(m_boxes.questions[0].text, back ? backColourQuestion() : fontColourQuestion());
-        QCOMPARE(m_boxes.questions[0].text.size(), back ? 94 : 104);
+        return;
     }
-
-    // Buttons, placeholders and swatches keep their faces.
-    const QImage after = m_window->clientArea()->grab().toImage();
-    for (const char* name : {"Command1", "Command44", "Command68", "Command52"}) {
-        const QRect face = control(name)->geometry().adjusted(3, 3, -3, -3);
-        QCOMPARE(after.pixelColor(face.topLeft()), untouchedBefore.pixelColor(face.topLeft()));
-    }
-    const QImage legendAfter = control("Frame2")->grab().toImage();
-    const QList<FaceButton*> swatches = control("Frame2")->findChildren<FaceButton*>();
-    QCOMPARE(swatches.size(), 9);
-    for (FaceButton* swatch : swatches) {
-        const QPoint inside = swatch->geometry().center();
-        QCOMPARE(legendAfter.pixelColor(inside), legendBefore.pixelColor(inside));
-    }
+    QCOMPARE(m_boxes.questions.size(), 1);
+    QCOMPARE(m_boxes.questions[0].title, title);
+    QCOMPARE(m_boxes.questions[0].text, question);
 }
 
 void TestColourCommands::colourCarriesOverBetweenCommands()
 {
-    m_choosers.colours = {Red};
-    m_boxes.answers = {Answer::No};
-    run("bgcol");
-    m_choosers.colours = {std::nullopt};
-    run("bco");
-    for (const QString& name : BracketLines)
-        QCOMPARE(colourOf(name), Red);
+    run(backColour({Red}));
+    run(lineColour({std::nullopt}));
+    for (const LineControl* line : targets().bracketLines)
+        QCOMPARE(line->lineColour(), Red);
     QCOMPARE(m_choosers.offeredColours, (QList<QColor>{Black, Red}));
 }
 
@@ -234,16 +318,15 @@ void TestColourCommands::theChooserOffersTheCurrentColourAndKeepsItOnCancel()
 
 void TestColourCommands::hiddenInformationPanelShowsItsNewColourWhenItOpens()
 {
-    QVERIFY(!control("Frame1")->isVisible());
-    m_choosers.colours = {Blue, Red};
-    m_boxes.answers = {Answer::Yes};
-    run("bgcol");
-    QTest::mouseClick(qobject_cast<QPushButton*>(control("Command1")), Qt::LeftButton);
-    QWidget* frame = control("Frame1");
+    m_window->showSBlockChart();
+    QVERIFY(!targets().informationPanel->isVisible());
+    run(backColour({Blue, Red}, {Answer::Yes}));
+    QTest::mouseClick(m_window->clientArea()->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    FrameControl* frame = targets().informationPanel;
     const QImage grab = frame->grab().toImage();
     QCOMPARE(grab.pixelColor(frame->width() / 2, frame->height() - 8), Blue);
     // Its value labels show the element in the new text colour.
-    const QImage symbol = control("Lb11")->grab().toImage();
+    const QImage symbol = m_window->clientArea()->findChild<QLabel*>("Lb11")->grab().toImage();
     bool redSeen = false;
     for (int y = 0; y < symbol.height() && !redSeen; ++y)
         for (int x = 0; x < symbol.width() && !redSeen; ++x)

@@ -1,9 +1,9 @@
 #include "catalogue/element_catalogue.h"
 #include "catalogue/element_table.h"
-#include "mainwindow/client_area.h"
 #include "mainwindow/main_window.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
+#include "ui/client_area.h"
 #include "ui/frame_control.h"
 
 #include <QLabel>
@@ -235,9 +235,11 @@ void TestInformationPanel::panelShowsOverWhateverIsBeneathAndTouchesNothingElse(
     beneath->setAutoFillBackground(true);
     beneath->lower();
     beneath->show();
-    QWidget* focusBefore = QApplication::focusWidget();
+    // Chosen by keyboard, so that nothing but the selection could move the focus.
+    auto* cobalt = control<QPushButton>("Command44");
+    cobalt->setFocus();
 
-    QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
+    QTest::keyClick(cobalt, Qt::Key_Space);
     QVERIFY(beneath->isVisible());
     QVERIFY(frame->isVisible());
     const QObjectList order = m_window->clientArea()->children();
@@ -246,7 +248,7 @@ void TestInformationPanel::panelShowsOverWhateverIsBeneathAndTouchesNothingElse(
     const QImage grab = m_window->clientArea()->grab().toImage();
     QCOMPARE(grab.pixelColor(frame->geometry().center().x(), frame->geometry().top() + 260),
              QApplication::palette().color(QPalette::WindowText));
-    QVERIFY(focusBefore == control("Command1") || QApplication::focusWidget() == control("Command1"));
+    QCOMPARE(QApplication::focusWidget(), cobalt);
 }
 
 void TestInformationPanel::everyTextFitsItsLabel()

@@ -1,7 +1,7 @@
-#include "mainwindow/client_area.h"
 #include "mainwindow/main_window.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
+#include "ui/client_area.h"
 #include "ui/face_button.h"
 #include "ui/frame_control.h"
 

@@ -1,12 +1,11 @@
-#include "mainwindow/client_area.h"
 #include "mainwindow/main_window.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
+#include "ui/client_area.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <memory>
 
@@ -45,7 +44,6 @@ private slots:
     void viewCommands();
     void exitAnsweredYesEnds();
     void exitAnsweredNoChangesNothing();
-    void exitQuestionAsTheUserSeesIt();
 
 private:
     QAction* action(const char* name) const
@@ -226,7 +224,8 @@ void TestMenuBar::exitAnsweredYesEnds()
     QCOMPARE(m_boxes.questions.size(), 1);
     QCOMPARE(m_boxes.questions[0].title, QStringLiteral("Molvara Exit"));
     QCOMPARE(m_boxes.questions[0].text,
-             QString(28, ' ') + QStringLiteral("Do you want to exit Molvara programme?") + QString(32, ' '));
+             QStringLiteral("                            Do you want to exit Molvara programme?"
+                            "                                "));
     QCOMPARE(m_ends, 1);
 }
 
@@ -256,34 +255,6 @@ void TestMenuBar::exitAnsweredNoChangesNothing()
                                               .arg(changed.y())
                                               .arg(changed.width())
                                               .arg(changed.height())));
-}
-
-void TestMenuBar::exitQuestionAsTheUserSeesIt()
-{
-    // The real box, found while it is open and answered with Enter, which takes the default.
-    QtMessageBoxes realBoxes;
-    QString title, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-    const test::ModalDialogAnswer<QMessageBox> answerer([&](QMessageBox* box) {
-        title = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        buttons = box->standardButtons();
-        defaultButton = box->standardButton(box->defaultButton());
-        QTest::keyClick(box, Qt::Key_Return);
-    });
-    const auto answer =
-        realBoxes.askYesNo(m_window.get(), QStringLiteral("Molvara Exit"), MainWindow::exitQuestion());
-
-    QVERIFY(answerer.answered());
-    QCOMPARE(title, QStringLiteral("Molvara Exit"));
-    QCOMPARE(text, MainWindow::exitQuestion());
-    QCOMPARE(icon, QMessageBox::Warning);
-    QCOMPARE(buttons, QMessageBox::Yes | QMessageBox::No);
-    QCOMPARE(defaultButton, QMessageBox::Yes);
-    QCOMPARE(answer, MessageBoxes::Answer::Yes);
 }
 
 MOLVARA_TEST_MAIN(TestMenuBar)

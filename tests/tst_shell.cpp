@@ -89,7 +89,7 @@ void TestShell::cleanup()
 void TestShell::tick(int times)
 {
     for (int i = 0; i < times; ++i)
-        m_shell->splashWindow()->Timer2_Timer();
+        m_shell->splashWindow()->onSplashTick();
 }
 
 void TestShell::opensWithTheSplashWindowAlone()

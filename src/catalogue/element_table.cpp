@@ -11,7 +11,7 @@ constexpr int La = LanthanideRow;
 constexpr int Ac = ActinideRow;
 
 // clang-format off
-constexpr std::array<ElementEntry, 118> Elements{{
+constexpr std::array<ElementEntry, ElementCount> Elements{{
     {"Command1",    1,  1, AlkaliMetal,        "H",   "Hydrogen",
      {": 01 ", ": 1.0079 ", ": -259.14 ", ": -252.87", ": 2.2 ", ": 0.084 ", ": 0.00001 ", ": 13.598 ", ": 1,-1", ": 1 s1 ", "Henry Cavendish in 1766"}},
     {"Command23",   1, 18, NobleGas,           "He",  "Helium",
@@ -261,7 +261,7 @@ constexpr std::array<ElementEntry, 118> Elements{{
 
 } // namespace
 
-std::span<const ElementEntry> elementTable()
+std::span<const ElementEntry, ElementCount> elementTable()
 {
     return Elements;
 }

@@ -50,7 +50,9 @@ struct ElementEntry
     ElementFacts facts;
 };
 
-// The 118 elements in grid order: row by row, left to right.
-std::span<const ElementEntry> elementTable();
+inline constexpr std::size_t ElementCount = 118;
+
+// The elements in grid order: row by row, left to right.
+std::span<const ElementEntry, ElementCount> elementTable();
 
 } // namespace molvara

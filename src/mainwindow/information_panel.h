@@ -9,19 +9,24 @@ class QWidget;
 
 namespace molvara {
 
-// Frame1 and its thirteen value labels: the selected element's texts.
+// Frame1 and its value labels, Lb1 to Lb13: value label k shows field k of a record.
+struct InformationPanelControls
+{
+    QWidget* frame = nullptr;
+    std::array<QLabel*, ElementRecord::FieldCount> values{};
+};
+
+// The information panel: the selected element's texts.
 class InformationPanel
 {
 public:
-    // Finds Frame1 and Lb1..Lb13 among the controls of the client area.
-    explicit InformationPanel(QWidget* clientArea);
+    explicit InformationPanel(const InformationPanelControls& controls) : m_controls(controls) {}
 
     // Writes every field into its value label, then shows the panel over whatever is beneath.
     void ShowElement(const ElementRecord& record);
 
 private:
-    QWidget* m_frame;
-    std::array<QLabel*, ElementRecord::FieldCount> m_values{};
+    InformationPanelControls m_controls;
 };
 
 } // namespace molvara

@@ -1,59 +1,61 @@
 #include "main_window.h"
 
-#include "catalogue/element_table.h"
-#include "mainwindow/client_area.h"
+#include "artwork/pictures.h"
 #include "mainwindow/main_window_layout.h"
 #include "mainwindow/menu_table.h"
-#include "artwork/pictures.h"
+#include "ui/client_area.h"
 #include "ui/control_factory.h"
+#include "ui/face_button.h"
 #include "ui/fatal_error.h"
 #include "ui/message_boxes.h"
 #include "views/background_picture.h"
 #include "views/colour_commands.h"
 #include "views/common_dialog.h"
-#include "views/panel_views.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
-#include <QPushButton>
 
 namespace molvara {
 
+namespace {
+
+ClientArea* makeClientArea()
+{
+    return new ClientArea(resolveColour(SystemColour::MenuText), twipsToPixels(MainClientArea).size());
+}
+
+} // namespace
+
 MainWindow::MainWindow(MessageBoxes& messageBoxes, ChooserDialogs& choosers, QWidget* parent)
-    : QMainWindow(parent), m_messageBoxes(messageBoxes),
-      m_clientArea(
-          new ClientArea(resolveColour(SystemColour::MenuText), twipsToPixels(MainClientArea).size())),
-      m_chooser(new CommonDialog(choosers, this))
+    : QMainWindow(parent), m_messageBoxes(messageBoxes), m_clientArea(makeClientArea()),
+      m_chooser(new CommonDialog(choosers, this)),
+      m_controls(resolveMainWindowControls(buildControls(m_clientArea, mainWindowLayout()), m_clientArea)),
+      m_informationPanel(m_controls.information)
 {
     setWindowTitle(QStringLiteral("Molvara"));
     setWindowIcon(trafficConeIcon());
     setCentralWidget(m_clientArea);
-
-    const std::vector<ControlDeclaration> layout = mainWindowLayout();
-    buildControls(m_clientArea, layout);
-    m_informationPanel = std::make_unique<InformationPanel>(m_clientArea);
     bindElementButtons();
-    paintPanelPictures(m_clientArea);
+    givePanelsTheirPictures(m_controls.panels);
     buildMenuBar();
 
     resize(sizeHint());
-    if (auto* first = m_clientArea->findChild<QWidget*>(QStringLiteral("Command1")))
-        first->setFocus();
+    m_controls.elementButtons.front()->setFocus();
 }
 
-// Each element button shows its own record; the record is looked up when clicked, so the
-// button's name is all the handler needs.
 void MainWindow::bindElementButtons()
 {
-    for (const ElementEntry& element : elementTable()) {
-        const QString name = QString::fromUtf8(element.key);
-        auto* button = m_clientArea->findChild<QPushButton*>(name);
-        if (!button || !m_catalogue.RecordForButton(name))
-            throw FatalError(QStringLiteral("element button %1 has no button or no record").arg(name));
+    for (std::size_t i = 0; i < ElementCount; ++i) {
+        const ElementEntry& element = elementTable()[i];
+        const ElementRecord* record = m_catalogue.RecordForButton(QString::fromUtf8(element.key));
+        if (!record)
+            throw FatalError(
+                QStringLiteral("element button %1 has no record").arg(QString::fromUtf8(element.key)));
+        FaceButton* button = m_controls.elementButtons[i];
         // Enter activates the focused button as Space does.
         button->setAutoDefault(true);
         connect(button, &QPushButton::clicked, this,
-                [this, name] { m_informationPanel->ShowElement(*m_catalogue.RecordForButton(name)); });
+                [this, record] { m_informationPanel.ShowElement(*record); });
     }
 }
 
@@ -83,72 +85,68 @@ void MainWindow::buildMenuBar()
     }
 }
 
-void MainWindow::sblock_Click()
+ChangeCommandContext MainWindow::changeCommandContext()
 {
-    showPanelView(m_clientArea, PanelView::SBlockChart);
+    return {m_controls.change, *m_chooser, m_messageBoxes, this};
 }
 
-void MainWindow::pblock_Click()
+void MainWindow::showSBlockChart()
 {
-    showPanelView(m_clientArea, PanelView::PBlockChart);
+    showPanelView(m_controls.panels, PanelView::SBlockChart);
 }
 
-void MainWindow::dblock_Click()
+void MainWindow::showPBlockChart()
 {
-    showPanelView(m_clientArea, PanelView::DBlockChart);
+    showPanelView(m_controls.panels, PanelView::PBlockChart);
 }
 
-void MainWindow::fblock_Click()
+void MainWindow::showDBlockChart()
 {
-    showPanelView(m_clientArea, PanelView::FBlockChart);
+    showPanelView(m_controls.panels, PanelView::DBlockChart);
 }
 
-void MainWindow::gaya_Click()
+void MainWindow::showFBlockChart()
 {
-    showPanelView(m_clientArea, PanelView::AboutCard);
+    showPanelView(m_controls.panels, PanelView::FBlockChart);
 }
 
-QString MainWindow::exitQuestion()
+void MainWindow::showAboutCard()
 {
-    return QString(28, QLatin1Char(' ')) + QStringLiteral("Do you want to exit Molvara programme?") +
-           QString(32, QLatin1Char(' '));
+    showPanelView(m_controls.panels, PanelView::AboutCard);
 }
 
-void MainWindow::exit_Click()
+void MainWindow::askToExit()
 {
-    if (m_messageBoxes.askYesNo(this, QStringLiteral("Molvara Exit"), exitQuestion()) ==
+    if (m_messageBoxes.askYesNo(this, QStringLiteral("Molvara Exit"),
+                                paddedQuestion(QStringLiteral("Do you want to exit Molvara programme?"))) ==
         MessageBoxes::Answer::Yes)
         emit endRequested();
 }
 
-void MainWindow::Bgpic_Click()
+void MainWindow::chooseBackgroundPicture()
 {
-    backgroundPicture({m_clientArea, *m_chooser, m_messageBoxes});
+    molvara::chooseBackgroundPicture(changeCommandContext());
 }
 
-void MainWindow::bgcol_Click()
+void MainWindow::chooseBackColour()
 {
-    backColour({m_clientArea, *m_chooser, m_messageBoxes});
+    changeBackColour(changeCommandContext());
 }
 
-void MainWindow::fc_Click()
+void MainWindow::chooseFontColour()
 {
-    fontColour({m_clientArea, *m_chooser, m_messageBoxes});
+    changeFontColour(changeCommandContext());
 }
 
-void MainWindow::bco_Click()
+void MainWindow::chooseLineColour()
 {
-    lineColour({m_clientArea, *m_chooser, m_messageBoxes});
+    changeLineColour(changeCommandContext());
 }
 
+// Closing the window ends the program at once, asking nothing.
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    Form_Unload();
-}
-
-void MainWindow::Form_Unload()
-{
     emit endRequested();
 }
 

@@ -2,9 +2,9 @@
 
 #include "catalogue/element_catalogue.h"
 #include "mainwindow/information_panel.h"
+#include "mainwindow/main_window_controls.h"
 
 #include <QMainWindow>
-#include <memory>
 
 namespace molvara {
 
@@ -23,20 +23,19 @@ public:
 
     ClientArea* clientArea() const { return m_clientArea; }
     CommonDialog* chooser() const { return m_chooser; }
+    const MainWindowControls& controls() const { return m_controls; }
 
-    // Menu commands.
-    void sblock_Click();
-    void pblock_Click();
-    void dblock_Click();
-    void fblock_Click();
-    void exit_Click();
-    void Bgpic_Click();
-    void bgcol_Click();
-    void fc_Click();
-    void bco_Click();
-    void gaya_Click();
-
-    static QString exitQuestion();
+    // The menu commands.
+    void showSBlockChart();
+    void showPBlockChart();
+    void showDBlockChart();
+    void showFBlockChart();
+    void showAboutCard();
+    void askToExit();
+    void chooseBackgroundPicture();
+    void chooseBackColour();
+    void chooseFontColour();
+    void chooseLineColour();
 
 signals:
     // The program ends with this window; nothing is asked and nothing is saved.
@@ -46,15 +45,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void Form_Unload();
     void bindElementButtons();
     void buildMenuBar();
+    ChangeCommandContext changeCommandContext();
 
     MessageBoxes& m_messageBoxes;
     ClientArea* m_clientArea;
     CommonDialog* m_chooser;
+    MainWindowControls m_controls;
     ElementCatalogue m_catalogue;
-    std::unique_ptr<InformationPanel> m_informationPanel;
+    InformationPanel m_informationPanel;
 };
 
 } // namespace molvara

@@ -37,7 +37,7 @@ constexpr ControlDeclaration value(const char* name, TwipsRect rect, const char*
     return panelLabel(name, rect, text, White);
 }
 
-constexpr ControlDeclaration swatch(const char* name, int left, int top, ColourValue colour)
+constexpr ControlDeclaration swatch(const char* name, int left, int top, Family family)
 {
     ControlDeclaration d;
     d.name = name;
@@ -45,7 +45,7 @@ constexpr ControlDeclaration swatch(const char* name, int left, int top, ColourV
     d.container = "Frame2";
     d.rect = {left, top, 855, 195};
     d.text = " ";
-    d.background = colour;
+    d.background = familyColour(family);
     d.flags = Disabled;
     return d;
 }
@@ -114,15 +114,15 @@ constexpr ControlDeclaration PicturePanels[] = {
 constexpr ControlDeclaration Legend[] = {
     {.name = "Frame2", .kind = ControlKind::Frame, .rect = {7080, 6720, 7815, 2535}, .text = "Key wards",
      .foreground = Green, .background = SystemColour::ButtonText, .font = PanelFont},
-    swatch("Command83", 600,  960, 0x0000FF),
-    swatch("Command94", 600, 1200, 0x000080),
-    swatch("Command93", 600, 1440, 0xFF0000),
-    swatch("Command92", 600, 1680, 0x808000),
-    swatch("Command91", 600, 1920, 0x0080FF),
-    swatch("Command90", 4200, 960, 0x00C000),
-    swatch("Command89", 4200, 1200, 0x00FF00),
-    swatch("Command87", 4200, 1440, 0x00FFFF),
-    swatch("Command88", 4200, 1680, 0xFFC0FF),
+    swatch("Command83",  600,  960, Family::AlkaliMetal),
+    swatch("Command94",  600, 1200, Family::Halogen),
+    swatch("Command93",  600, 1440, Family::TransitionMetal),
+    swatch("Command92",  600, 1680, Family::OtherMetal),
+    swatch("Command91",  600, 1920, Family::OtherNonMetal),
+    swatch("Command90", 4200,  960, Family::AlkalineEarthMetal),
+    swatch("Command89", 4200, 1200, Family::NobleGas),
+    swatch("Command87", 4200, 1440, Family::Lanthanide),
+    swatch("Command88", 4200, 1680, Family::Actinide),
     familyLabel("Ls1", 1800,  960, 2175, "Alkali Metals   ",      "Alkali Metals "),
     familyLabel("Ls2", 1800, 1200, 2175, "Halogens",              "Halogens"),
     familyLabel("Ls3", 1800, 1440, 2535, "Transition Metals  ",   "Transition Metals  "),

@@ -13,20 +13,20 @@ using W = MainWindow;
 
 // clang-format off
 constexpr std::array<MenuDeclaration, 14> Menus{{
-    {"main",   Menu,      "&Periodic Blocks",                     nullptr,  nullptr},
-    {"sblock", Item,      "&s-block              ",               "Ctrl+S", &W::sblock_Click},
-    {"pblock", Item,      "&p-block            ",                 "Ctrl+P", &W::pblock_Click},
-    {"dblock", Item,      "&d-block                  ",           "Ctrl+D", &W::dblock_Click},
-    {"fblock", Item,      "&f-block                 ",            "Ctrl+F", &W::fblock_Click},
-    {"sa",     Separator, "-",                                    nullptr,  nullptr},
-    {"exit",   Item,      "&Exit",                                "Ctrl+E", &W::exit_Click},
-    {"dgfd",   Menu,      "&Change",                              nullptr,  nullptr},
-    {"Bgpic",  Item,      "&Background picture..",                nullptr,  &W::Bgpic_Click},
-    {"bgcol",  Item,      "&Back Colour",                         "Ctrl+C", &W::bgcol_Click},
-    {"fc",     Item,      "&Font colour ",                        "Ctrl+A", &W::fc_Click},
-    {"bco",    Item,      "&Line colour",                         "Ctrl+L", &W::bco_Click},
-    {"About",  Menu,      "&About",                               nullptr,  nullptr},
-    {"gaya",   Item,      "&About us..",                          nullptr,  &W::gaya_Click},
+    {"main",   Menu,      "&Periodic Blocks",           nullptr,  nullptr,        nullptr},
+    {"sblock", Item,      "&s-block              ",     "Ctrl+S", "sblock_Click", &W::showSBlockChart},
+    {"pblock", Item,      "&p-block            ",       "Ctrl+P", "pblock_Click", &W::showPBlockChart},
+    {"dblock", Item,      "&d-block                  ", "Ctrl+D", "dblock_Click", &W::showDBlockChart},
+    {"fblock", Item,      "&f-block                 ",  "Ctrl+F", "fblock_Click", &W::showFBlockChart},
+    {"sa",     Separator, "-",                          nullptr,  nullptr,        nullptr},
+    {"exit",   Item,      "&Exit",                      "Ctrl+E", "exit_Click",   &W::askToExit},
+    {"dgfd",   Menu,      "&Change",                    nullptr,  nullptr,        nullptr},
+    {"Bgpic",  Item,      "&Background picture..",      nullptr,  "Bgpic_Click",  &W::chooseBackgroundPicture},
+    {"bgcol",  Item,      "&Back Colour",               "Ctrl+C", "bgcol_Click",  &W::chooseBackColour},
+    {"fc",     Item,      "&Font colour ",              "Ctrl+A", "fc_Click",     &W::chooseFontColour},
+    {"bco",    Item,      "&Line colour",               "Ctrl+L", "bco_Click",    &W::chooseLineColour},
+    {"About",  Menu,      "&About",                     nullptr,  nullptr,        nullptr},
+    {"gaya",   Item,      "&About us..",                nullptr,  "gaya_Click",   &W::showAboutCard},
 }};
 // clang-format on
 

@@ -14,13 +14,14 @@ enum class MenuLevel
 };
 
 // One entry of the menu bar. The caption marks its access key with "&"; its trailing blanks
-// are part of it and widen the item.
+// are part of it and widen the item. The event names the control and event the handler serves.
 struct MenuDeclaration
 {
     const char* name;
     MenuLevel level;
     const char* caption;
     const char* shortcut; // nullptr: none
+    const char* event;    // nullptr: the entry only opens or divides
     void (MainWindow::*handler)();
 };
 

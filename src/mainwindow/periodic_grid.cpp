@@ -23,31 +23,6 @@ TwipsRect gridCellRect(int row, int column)
     return {GridLeft + GridPitch * (column - 1), top, GridButtonSize, GridButtonSize};
 }
 
-ColourValue familyColour(Family family)
-{
-    switch (family) {
-    case Family::AlkaliMetal:
-        return 0x0000FF;
-    case Family::AlkalineEarthMetal:
-        return 0x00C000;
-    case Family::TransitionMetal:
-        return 0xFF0000;
-    case Family::OtherMetal:
-        return 0x808000;
-    case Family::OtherNonMetal:
-        return 0x0080FF;
-    case Family::Halogen:
-        return 0x000080;
-    case Family::NobleGas:
-        return 0x00FF00;
-    case Family::Lanthanide:
-        return 0x00FFFF;
-    case Family::Actinide:
-        return 0xFFC0FF;
-    }
-    return NoColour;
-}
-
 std::vector<ControlDeclaration> gridButtonDeclarations()
 {
     std::vector<ControlDeclaration> buttons;

@@ -11,7 +11,32 @@ inline constexpr int GridButtonSize = 495;
 inline constexpr int GridPitch = 480;
 
 TwipsRect gridCellRect(int row, int column);
-ColourValue familyColour(Family family);
+
+// The face colour of a family's element buttons, which the legend's swatches repeat.
+constexpr ColourValue familyColour(Family family)
+{
+    switch (family) {
+    case Family::AlkaliMetal:
+        return 0x0000FF;
+    case Family::AlkalineEarthMetal:
+        return 0x00C000;
+    case Family::TransitionMetal:
+        return 0xFF0000;
+    case Family::OtherMetal:
+        return 0x808000;
+    case Family::OtherNonMetal:
+        return 0x0080FF;
+    case Family::Halogen:
+        return 0x000080;
+    case Family::NobleGas:
+        return 0x00FF00;
+    case Family::Lanthanide:
+        return 0x00FFFF;
+    case Family::Actinide:
+        return 0xFFC0FF;
+    }
+    return NoColour;
+}
 
 // The element buttons in grid order, then the two placeholders that mark where the f-block rows
 // belong. Tab order follows the grid, starting at Command1 (hydrogen).

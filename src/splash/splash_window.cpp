@@ -2,7 +2,6 @@
 
 #include "artwork/pictures.h"
 #include "ui/control_factory.h"
-#include "ui/fatal_error.h"
 #include "ui/picture_panel.h"
 
 #include <QGuiApplication>
@@ -47,6 +46,7 @@ constexpr ControlDeclaration SplashLayout[] = {
 };
 // clang-format on
 
+// The controls a tick shows and hides, in the order of SplashWindow::m_animated.
 constexpr const char* AnimatedControls[] = {"Label1", "Label2", "Label3", "La1", "La2", "La3", "La4", "La5"};
 
 constexpr int TickInterval = 500;
@@ -63,15 +63,11 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent)
     setPalette(ground);
     setAutoFillBackground(true);
 
-    buildControls(this, SplashLayout);
-    m_picture = findChild<PicturePanel*>(QStringLiteral("Picture1"));
+    const BuiltControls built = buildControls(this, SplashLayout);
+    m_picture = built.require<PicturePanel>("Picture1");
     m_picture->setPicture(QPixmap::fromImage(splashImage()));
-    for (std::size_t i = 0; i < m_animated.size(); ++i) {
-        m_animated[i] = findChild<QWidget*>(QString::fromUtf8(AnimatedControls[i]));
-        if (!m_animated[i])
-            throw FatalError(QStringLiteral("the splash window has no control %1")
-                                 .arg(QString::fromUtf8(AnimatedControls[i])));
-    }
+    for (std::size_t i = 0; i < m_animated.size(); ++i)
+        m_animated[i] = built.require(AnimatedControls[i]);
 
     // The panel is the whole client area, so every text and the whole picture show.
     const QSize clientSize = m_picture->size();
@@ -83,12 +79,12 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent)
     m_timer = new QTimer(m_picture);
     m_timer->setObjectName(QStringLiteral("Timer2"));
     m_timer->setInterval(TickInterval);
-    connect(m_timer, &QTimer::timeout, this, &SplashWindow::Timer2_Timer);
-    connect(m_picture, &PicturePanel::characterTyped, this, &SplashWindow::Picture1_KeyPress);
+    connect(m_timer, &QTimer::timeout, this, &SplashWindow::onSplashTick);
+    connect(m_picture, &PicturePanel::keyTyped, this, &SplashWindow::onSplashKey);
     m_timer->start();
 }
 
-void SplashWindow::Timer2_Timer()
+void SplashWindow::onSplashTick()
 {
     const SplashFrame frame = m_animation.tick();
     apply(frame);
@@ -98,14 +94,20 @@ void SplashWindow::Timer2_Timer()
     }
 }
 
-void SplashWindow::Picture1_KeyPress(int characterCode)
+void SplashWindow::onSplashKey(Qt::Key key)
 {
-    if (characterCode == 13) {
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
         emit mainWindowRequested();
         m_timer->stop();
         close();
-    } else if (characterCode == 27) {
+        break;
+    case Qt::Key_Escape:
         emit endRequested();
+        break;
+    default:
+        break;
     }
 }
 

@@ -23,8 +23,10 @@ public:
     QTimer* timer() const { return m_timer; }
     const SplashAnimation& animation() const { return m_animation; }
 
-    void Timer2_Timer();
-    void Picture1_KeyPress(int characterCode);
+    // Every 500 ms for as long as the window lives, hidden or not.
+    void onSplashTick();
+    // Enter hands over to the main window at once; Escape ends the program; other keys do nothing.
+    void onSplashKey(Qt::Key key);
 
 signals:
     void mainWindowRequested();

@@ -29,15 +29,9 @@ void applyFont(QWidget* widget, const FontSpec& declared)
     widget->setFont(font);
 }
 
-QWidget* containerFor(QWidget* clientArea, const ControlDeclaration& declaration)
+QWidget* containerFor(QWidget* clientArea, const BuiltControls& built, const ControlDeclaration& declaration)
 {
-    if (!declaration.container)
-        return clientArea;
-    auto* container = clientArea->findChild<QWidget*>(QString::fromUtf8(declaration.container));
-    if (!container)
-        throw FatalError(QStringLiteral("the layout puts %1 into %2, which does not exist yet")
-                             .arg(textOf(declaration.name), textOf(declaration.container)));
-    return container;
+    return declaration.container ? built.require(declaration.container) : clientArea;
 }
 
 QWidget* makeLabel(QWidget* parent, const ControlDeclaration& d)
@@ -128,13 +122,15 @@ bool paintedOnContainer(ControlKind kind)
 
 } // namespace
 
-void buildControls(QWidget* clientArea, std::span<const ControlDeclaration> declarations)
+BuiltControls buildControls(QWidget* clientArea, std::span<const ControlDeclaration> declarations)
 {
+    BuiltControls built;
     std::vector<QWidget*> widgets;
     widgets.reserve(declarations.size());
     for (const ControlDeclaration& d : declarations) {
-        QWidget* widget = makeControl(containerFor(clientArea, d), d);
+        QWidget* widget = makeControl(containerFor(clientArea, built, d), d);
         widget->setObjectName(QString::fromUtf8(d.name));
+        built.add(widget);
         applyFont(widget, d.font);
         if (auto* label = qobject_cast<QLabel*>(widget))
             keepDescendersInside(label);
@@ -169,6 +165,7 @@ void buildControls(QWidget* clientArea, std::span<const ControlDeclaration> decl
     });
     for (std::size_t i = 1; i < tabStops.size(); ++i)
         QWidget::setTabOrder(widgets[tabStops[i - 1]], widgets[tabStops[i]]);
+    return built;
 }
 
 } // namespace molvara

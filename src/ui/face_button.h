@@ -9,7 +9,6 @@ namespace molvara {
 class FaceButton : public QPushButton
 {
     Q_OBJECT
-    Q_PROPERTY(QColor faceColour READ faceColour WRITE setFaceColour)
 
 public:
     explicit FaceButton(const QColor& faceColour, QWidget* parent = nullptr);

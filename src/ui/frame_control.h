@@ -4,13 +4,13 @@
 
 namespace molvara {
 
-// A group frame with a caption, whose background and caption colours show exactly: through
-// the palette alone, the style shades a group box's inside.
+// A group frame with a caption, painted by itself: background and caption show their colours
+// exactly under any style, and its child labels keep the colours they are given. (A style sheet
+// on the frame would do the first, but every re-styling gives the children back the palettes
+// they had when first styled.)
 class FrameControl : public QGroupBox
 {
     Q_OBJECT
-    Q_PROPERTY(QColor backgroundColour READ backgroundColour WRITE setBackgroundColour)
-    Q_PROPERTY(QColor captionColour READ captionColour WRITE setCaptionColour)
 
 public:
     FrameControl(const QString& caption, const QColor& background, const QColor& captionColour,
@@ -19,10 +19,12 @@ public:
     QColor backgroundColour() const { return m_background; }
     void setBackgroundColour(const QColor& colour);
     QColor captionColour() const { return m_captionColour; }
-    void setCaptionColour(const QColor& colour);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    void applyColours();
+    QRect captionRect() const;
 
     QColor m_background;
     QColor m_captionColour;

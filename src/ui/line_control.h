@@ -9,7 +9,6 @@ namespace molvara {
 class LineControl : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(QColor lineColour READ lineColour WRITE setLineColour)
 
 public:
     LineControl(QPoint from, QPoint to, const QColor& colour, QWidget* parent = nullptr);

@@ -4,6 +4,11 @@
 
 namespace molvara {
 
+QString paddedQuestion(const QString& question)
+{
+    return QString(28, QLatin1Char(' ')) + question + QString(32, QLatin1Char(' '));
+}
+
 MessageBoxes::Answer QtMessageBoxes::askYesNo(QWidget* parent, const QString& title, const QString& text)
 {
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No, parent);

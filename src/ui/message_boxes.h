@@ -28,6 +28,9 @@ public:
     virtual void warn(QWidget* parent, const QString& title, const QString& text) = 0;
 };
 
+// The program's questions are padded with blanks on both sides, which widen their boxes.
+QString paddedQuestion(const QString& question);
+
 class QtMessageBoxes final : public MessageBoxes
 {
 public:

@@ -7,16 +7,15 @@ namespace molvara {
 
 namespace {
 
-int characterCodeOf(const QKeyEvent* event)
+bool typesACharacter(const QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return 13;
     case Qt::Key_Escape:
-        return 27;
+        return true;
     default:
-        return event->text().isEmpty() ? -1 : event->text().at(0).unicode();
+        return !event->text().isEmpty();
     }
 }
 
@@ -60,12 +59,11 @@ void PicturePanel::paintEvent(QPaintEvent*)
 
 void PicturePanel::keyPressEvent(QKeyEvent* event)
 {
-    const int code = characterCodeOf(event);
-    if (code < 0) {
+    if (!typesACharacter(event)) {
         QWidget::keyPressEvent(event);
         return;
     }
-    emit characterTyped(code);
+    emit keyTyped(Qt::Key(event->key()));
 }
 
 } // namespace molvara

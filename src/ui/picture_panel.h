@@ -23,8 +23,9 @@ public:
     QPixmap picture() const;
 
 signals:
-    // A typed character with its character code: 13 for Enter, 27 for Escape.
-    void characterTyped(int characterCode);
+    // A character key typed while the panel has the focus, Enter and Escape included; keys that
+    // type nothing, such as Tab or the arrows, go on to the window as usual.
+    void keyTyped(Qt::Key key);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

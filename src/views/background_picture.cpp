@@ -1,13 +1,12 @@
 #include "background_picture.h"
 
-#include "ui/fatal_error.h"
+#include "ui/client_area.h"
 #include "ui/message_boxes.h"
 #include "views/common_dialog.h"
 #include "views/picture_loader.h"
 
 #include <QDir>
 #include <QPixmap>
-#include <QWidget>
 
 namespace molvara {
 
@@ -16,7 +15,7 @@ QString backgroundPictureFilter()
     return QStringLiteral("Picture Files (*.jpg) (*bmp) (*.emf)|*.jpg;*.bmp;*.emf;|");
 }
 
-void backgroundPicture(const ChangeCommandContext& context)
+void chooseBackgroundPicture(const ChangeCommandContext& context)
 {
     context.chooser.setFilter(backgroundPictureFilter());
     context.chooser.ShowOpen();
@@ -24,13 +23,12 @@ void backgroundPicture(const ChangeCommandContext& context)
     const QString fileName = context.chooser.FileName();
     const LoadedPicture picture = loadPicture(fileName);
     if (!picture.ok()) {
-        context.boxes.warn(context.clientArea->window(), QStringLiteral("Molvara"),
+        context.boxes.warn(context.window, QStringLiteral("Molvara"),
                            QStringLiteral("Molvara cannot show the picture \"%1\": %2.")
                                .arg(QDir::toNativeSeparators(fileName), picture.failure));
         return;
     }
-    if (!context.clientArea->setProperty("backgroundPicture", QPixmap::fromImage(picture.image)))
-        throw FatalError(QStringLiteral("the main window takes no background picture"));
+    context.targets.window->setBackgroundPicture(QPixmap::fromImage(picture.image));
 }
 
 } // namespace molvara

@@ -11,6 +11,6 @@ QString backgroundPictureFilter();
 
 // Lets the user choose a picture file and makes it the window's background picture. A file that
 // cannot be shown is named in a warning, and the window keeps what it had.
-void backgroundPicture(const ChangeCommandContext& context);
+void chooseBackgroundPicture(const ChangeCommandContext& context);
 
 } // namespace molvara

@@ -2,15 +2,10 @@
 
 #include "views/change_command_context.h"
 
-class QString;
-
 namespace molvara {
 
-void backColour(const ChangeCommandContext& context);
-void fontColour(const ChangeCommandContext& context);
-void lineColour(const ChangeCommandContext& context);
-
-QString backColourQuestion();
-QString fontColourQuestion();
+void changeBackColour(const ChangeCommandContext& context);
+void changeFontColour(const ChangeCommandContext& context);
+void changeLineColour(const ChangeCommandContext& context);
 
 } // namespace molvara

@@ -1,61 +1,33 @@
 #include "panel_views.h"
 
 #include "artwork/cards.h"
-#include "ui/control_lookup.h"
 #include "ui/picture_panel.h"
 
 #include <QGuiApplication>
-#include <array>
 
 namespace molvara {
 
-namespace {
-
-struct ViewPanels
+void givePanelsTheirPictures(const PanelArea& area)
 {
-    const char* shown;
-    std::array<const char*, 5> hidden; // in the order the commands hide them
-};
-
-constexpr ViewPanels panelsOf(PanelView view)
-{
-    switch (view) {
-    case PanelView::SBlockChart:
-        return {"Picture1", {"Picture2", "Picture3", "Picture4", "Picture5", "Frame1"}};
-    case PanelView::PBlockChart:
-        return {"Picture2", {"Picture1", "Picture3", "Picture4", "Picture5", "Frame1"}};
-    case PanelView::DBlockChart:
-        return {"Picture3", {"Picture1", "Picture2", "Picture4", "Picture5", "Frame1"}};
-    case PanelView::FBlockChart:
-        return {"Picture4", {"Picture1", "Picture3", "Picture2", "Picture5", "Frame1"}};
-    case PanelView::AboutCard:
-        return {"Picture5", {"Picture1", "Picture3", "Picture4", "Picture2", "Frame1"}};
-    }
-    return {};
+    const std::pair<PanelView, Block> charts[] = {{PanelView::SBlockChart, Block::S},
+                                                  {PanelView::PBlockChart, Block::P},
+                                                  {PanelView::DBlockChart, Block::D},
+                                                  {PanelView::FBlockChart, Block::F}};
+    for (const auto& [view, block] : charts)
+        area.pictures[std::size_t(view)]->setPictureSource(
+            [block = block] { return paintCard(blockChart(block), qGuiApp->devicePixelRatio()); });
+    area.pictures[std::size_t(PanelView::AboutCard)]->setPictureSource(
+        [] { return paintCard(aboutCard(), qGuiApp->devicePixelRatio()); });
 }
 
-} // namespace
-
-void paintPanelPictures(QWidget* clientArea)
+void showPanelView(const PanelArea& area, PanelView view)
 {
-    const std::pair<const char*, Block> charts[] = {
-        {"Picture1", Block::S}, {"Picture2", Block::P}, {"Picture3", Block::D}, {"Picture4", Block::F}};
-    for (const auto& [name, block] : charts)
-        requireControl<PicturePanel>(clientArea, name)->setPictureSource([block = block] {
-            return paintCard(blockChart(block), qGuiApp->devicePixelRatio());
-        });
-    requireControl<PicturePanel>(clientArea, "Picture5")->setPictureSource([] {
-        return paintCard(aboutCard(), qGuiApp->devicePixelRatio());
-    });
-}
-
-void showPanelView(QWidget* clientArea, PanelView view)
-{
-    const ViewPanels panels = panelsOf(view);
-    // Hidden first, so that the area never shows two pictures at once, even for a moment.
-    for (const char* name : panels.hidden)
-        requireControl(clientArea, name)->hide();
-    requireControl(clientArea, panels.shown)->show();
+    // The others are hidden first, so that the area never shows two pictures, even for a moment.
+    for (std::size_t i = 0; i < area.pictures.size(); ++i)
+        if (i != std::size_t(view))
+            area.pictures[i]->hide();
+    area.informationPanel->hide();
+    area.pictures[std::size_t(view)]->show();
 }
 
 } // namespace molvara

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <array>
+
 class QWidget;
 
 namespace molvara {
+
+class PicturePanel;
 
 // What the left-hand panel area of the main window can show besides the information panel.
 enum class PanelView
@@ -13,11 +17,20 @@ enum class PanelView
     FBlockChart,
     AboutCard
 };
+inline constexpr int PanelViewCount = 5;
 
-// Gives Picture1 to Picture5 their charts and About card, each painted when first shown.
-void paintPanelPictures(QWidget* clientArea);
+// The left-hand panel area: a picture panel for each view, in the order of PanelView, and the
+// information panel that lies over them all.
+struct PanelArea
+{
+    std::array<PicturePanel*, PanelViewCount> pictures{};
+    QWidget* informationPanel = nullptr;
+};
 
-// Shows the view's picture panel, then hides the other four and the information panel.
-void showPanelView(QWidget* clientArea, PanelView view);
+// Gives each picture panel its chart or the About card, painted when the panel is first shown.
+void givePanelsTheirPictures(const PanelArea& area);
+
+// Shows the view's picture panel alone, with the information panel hidden.
+void showPanelView(const PanelArea& area, PanelView view);
 
 } // namespace molvara

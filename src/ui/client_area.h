@@ -9,8 +9,6 @@ namespace molvara {
 class ClientArea : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(QColor backgroundColour READ backgroundColour WRITE setBackgroundColour)
-    Q_PROPERTY(QPixmap backgroundPicture READ backgroundPicture WRITE setBackgroundPicture)
 
 public:
     ClientArea(const QColor& background, QSize layoutSize, QWidget* parent = nullptr);
