@@ -4,6 +4,9 @@ include(GNUInstallDirs)
 # the project name).
 set(MOLVARA_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/molvara)
 
+# ./run builds only the program; what is installed with it is made with it.
+add_dependencies(molvara molvara_icon_files molvara_manual_page)
+
 install(TARGETS molvara RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/data/${MOLVARA_APPLICATION_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
