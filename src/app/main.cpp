@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "app/error_report.h"
 #include "app/molvara_application.h"
 #include "app/shell.h"
@@ -9,6 +10,14 @@
 
 int main(int argc, char* argv[])
 {
+    molvara::MolvaraApplication::identify();
+    // Answered before the application object exists, so that --help and --version need no display.
+    const molvara::CommandLineAnswer commandLine = molvara::readCommandLine(argc, argv);
+    if (!commandLine.startProgram) {
+        molvara::printAnswer(commandLine);
+        return commandLine.exitStatus;
+    }
+
     molvara::MolvaraApplication application(argc, argv);
     molvara::QtMessageBoxes messageBoxes;
     molvara::QtChooserDialogs choosers;

@@ -1,6 +1,7 @@
 #include "molvara_application.h"
 
 #include "app/fonts.h"
+#include "app/version.h"
 #include "ui/fatal_error.h"
 
 #include <QStyleFactory>
@@ -11,10 +12,18 @@ namespace molvara {
 
 MolvaraApplication::MolvaraApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
-    setApplicationName(QStringLiteral("Molvara"));
+    identify();
     // Every way of ending is explicit; hiding the splash window must not end the program.
     setQuitOnLastWindowClosed(false);
     prepareLook();
+}
+
+void MolvaraApplication::identify()
+{
+    setApplicationName(QStringLiteral("Molvara"));
+    setApplicationVersion(QString::fromLatin1(MolvaraVersion));
+    // Lets the desktop match the windows to the installed desktop entry and its icon.
+    setDesktopFileName(QString::fromLatin1(MolvaraApplicationId));
 }
 
 void MolvaraApplication::prepareLook()

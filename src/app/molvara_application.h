@@ -21,6 +21,10 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // Name, version and desktop entry. Static, so that the command line can be answered before
+    // the application object (which needs a display) exists.
+    static void identify();
+
     // The look every Molvara window is drawn in: fonts, style and the desktop palette.
     static void prepareLook();
 

@@ -49,10 +49,11 @@ QPixmap knotPixmap()
     return QPixmap::fromImage(image);
 }
 
-QPixmap conePixmap(int size)
+} // namespace
+
+void paintTrafficCone(QPainter& painter, qreal size)
 {
-    QImage image = transparentCanvas(QSize(size, size), "traffic cone icon");
-    QPainter painter(&image);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(size / 32.0, size / 32.0);
 
@@ -86,10 +87,16 @@ QPixmap conePixmap(int size)
     painter.setPen(outline);
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(cone);
-    return QPixmap::fromImage(image);
+    painter.restore();
 }
 
-} // namespace
+QImage trafficConeImage(int size)
+{
+    QImage image = transparentCanvas(QSize(size, size), "traffic cone icon");
+    QPainter painter(&image);
+    paintTrafficCone(painter, size);
+    return image;
+}
 
 QImage splashImage()
 {
@@ -123,8 +130,8 @@ QIcon knotIcon()
 QIcon trafficConeIcon()
 {
     QIcon icon;
-    icon.addPixmap(conePixmap(32));
-    icon.addPixmap(conePixmap(16));
+    icon.addPixmap(QPixmap::fromImage(trafficConeImage(32)));
+    icon.addPixmap(QPixmap::fromImage(trafficConeImage(16)));
     return icon;
 }
 

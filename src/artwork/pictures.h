@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QImage>
 
+class QPainter;
+
 namespace molvara {
 
 // The program's pictures are painted, not shipped: each is made the first time it is needed
@@ -18,5 +20,12 @@ QIcon knotIcon();
 
 // The main window's icon: a red traffic cone, 32 x 32 and 16 x 16.
 QIcon trafficConeIcon();
+
+// The traffic cone in a size x size square at the painter's origin. The window icon and the
+// installed icon files (PNG and SVG) are all painted by this one routine.
+void paintTrafficCone(QPainter& painter, qreal size);
+
+// The traffic cone on a transparent size x size image.
+QImage trafficConeImage(int size);
 
 } // namespace molvara

@@ -1,0 +1,18 @@
+# Everything `cmake --install` puts in place, relative to the prefix.
+include(GNUInstallDirs)
+# Named after the package, in lower case, as Debian wants it (GNUInstallDirs' DOCDIR would use
+# the project name).
+set(MOLVARA_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/molvara)
+
+# ./run builds only the program; what is installed with it is made with it.
+add_dependencies(molvara molvara_icon_files molvara_manual_page)
+
+install(TARGETS molvara RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/data/${MOLVARA_APPLICATION_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_BINARY_DIR}/data/${MOLVARA_APPLICATION_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(DIRECTORY ${MOLVARA_ICON_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+install(FILES ${PROJECT_BINARY_DIR}/data/molvara.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/data/copyright
+        DESTINATION ${MOLVARA_INSTALL_DOCDIR})

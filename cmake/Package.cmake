@@ -1,0 +1,26 @@
+# `cpack -G DEB` in the build folder packs what the install rules install into
+# molvara_<version>_<architecture>.deb.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME molvara)
+set(CPACK_PACKAGE_VENDOR "Molvara developers")
+set(CPACK_PACKAGE_CONTACT "${MOLVARA_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "periodic table of the chemical elements")
+# Lines kept short: the package's description is shown as written.
+set(CPACK_PACKAGE_DESCRIPTION "Molvara shows the 118 chemical elements as a periodic table of buttons
+coloured by chemical family; a click shows the element's facts. Its menus
+show charts of the four blocks, recolour the window and load a background
+picture.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MOLVARA_MAINTAINER}")
+# The libraries come from dpkg-shlibdeps; the fonts the windows are drawn in are linked by
+# nothing, so they are named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "fonts-liberation2, fonts-gamaliel, fonts-roboto-unhinted, fonts-dancingscript")
+
+include(CPack)

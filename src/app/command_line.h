@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace molvara {
+
+// What the command line asks for. Unless the program is to start, the texts are printed and the
+// process ends with exitStatus, before any window system is touched.
+struct CommandLineAnswer
+{
+    bool startProgram = true;
+    QString standardOutput;
+    QString standardError;
+    int exitStatus = 0;
+};
+
+// The exit status for a command line the program does not understand, as shell tools use it.
+inline constexpr int UsageErrorStatus = 2;
+
+// Reads the arguments as main() gets them, the program's path first. Qt's own options
+// (-platform, -style, ...) are accepted and left for the application object.
+CommandLineAnswer readCommandLine(const QStringList& arguments);
+
+// The same for main()'s argc and argv, before any application object exists: a display-less
+// core application lives just long enough for Qt to name the program in the usage text.
+CommandLineAnswer readCommandLine(int& argc, char** argv);
+
+void printAnswer(const CommandLineAnswer& answer);
+
+} // namespace molvara
