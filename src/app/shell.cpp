@@ -7,6 +7,12 @@
 
 namespace molvara {
 
+namespace {
+
+constexpr int ActivationRetryMs = 100;
+
+} // namespace
+
 Shell::Shell(MessageBoxes& messageBoxes, ChooserDialogs& choosers, std::function<void()> quit,
              QObject* parent)
     : QObject(parent), m_messageBoxes(messageBoxes), m_choosers(choosers), m_quit(std::move(quit))
@@ -41,6 +47,13 @@ void Shell::openMainWindow()
         return;
     m_main->show();
     m_main->activateWindow();
+    // X ignores a focus request stamped earlier than the last change of focus, and hiding the
+    // splash window first (the timed hand-over) changes the focus at a moment Qt may not have a
+    // newer timestamp for yet. By the next turn it has one, so a window still not active asks again.
+    QTimer::singleShot(ActivationRetryMs, m_main.get(), [main = m_main.get()] {
+        if (!main->isActiveWindow())
+            main->activateWindow();
+    });
 }
 
 void Shell::endProgram()

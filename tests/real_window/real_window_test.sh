@@ -63,6 +63,28 @@ pixel_at() { # IMAGE X Y -> #rrggbb
   convert "$1" -crop "1x1+$2+$3" -depth 8 -format '#%[hex:p{0,0}]' info: | cut -c1-7 | tr 'A-F' 'a-f'
 }
 
+# Sets X and Y to the main window's corner and client_top to the top of its client area, which
+# starts below the menu bar: found from hydrogen's red face, 96 pixels into the client area.
+find_client_area() { # WINDOW SCREENSHOT
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  client_top=""
+  for ((y = Y; y < Y + 200; y++)); do
+    if [[ $(pixel_at "$2" $((X + 424 + 16)) "$y") == "#ff0000" ]]; then
+      client_top=$((y - 96 - 2))
+      break
+    fi
+  done
+  if [[ -n "$client_top" ]] && ((client_top - Y >= 10 && client_top - Y <= 50)); then
+    pass "hydrogen is red, below a menu bar $((client_top - Y)) pixels high"
+  else
+    fail "no red hydrogen button where the grid should be"
+    client_top=$((Y + 25))
+  fi
+}
+
+# The colour of a point of the client area in a screenshot.
+at() { pixel_at "$1" $((X + $2)) $((client_top + $3)); }
+
 start_program() {
   "$program" >"$work/program.log" 2>&1 &
   app_pid=$!
@@ -84,23 +106,7 @@ if splash=$(wait_for_window '^     Quillmoor$' 10); then
     else
       pass "the splash window is gone"
     fi
-    # The client area starts below the menu bar: find it from hydrogen's red face, whose top
-    # lies 96 pixels into the client area.
-    eval "$(xdotool getwindowgeometry --shell "$main")"
-    client_top=""
-    for ((y = Y; y < Y + 200; y++)); do
-      if [[ $(pixel_at "$shots/main-window.png" $((X + 424 + 16)) "$y") == "#ff0000" ]]; then
-        client_top=$((y - 96 - 2))
-        break
-      fi
-    done
-    if [[ -n "$client_top" ]] && ((client_top - Y >= 10 && client_top - Y <= 50)); then
-      pass "hydrogen is red, below a menu bar $((client_top - Y)) pixels high"
-    else
-      fail "no red hydrogen button where the grid should be"
-      client_top=$((Y + 25))
-    fi
-    at() { pixel_at "$1" $((X + $2)) $((client_top + $3)); }
+    find_client_area "$main" "$shots/main-window.png"
 
     # The About card fills the panel area at first; cobalt's button (row 4, column 9) brings
     # the information panel up over it.
@@ -187,6 +193,45 @@ if splash=$(wait_for_window '^     Quillmoor$' 10); then
   if xdotool search --name '^Molvara$' >/dev/null 2>&1; then fail "a main window appeared"; fi
 else
   fail "no splash window appeared for the Escape run"
+fi
+
+# 3. The timed hand-over: nobody touches the splash window, and the main window that replaces it
+# takes the keyboard at once, for its shortcuts and for its menus' access keys.
+start_program
+if wait_for_window '^     Quillmoor$' 10 >/dev/null && main=$(wait_for_window '^Molvara$' 12); then
+  pass "the splash window handed over by itself"
+  sleep 0.5
+  import -window root "$shots/timed-main-window.png"
+  find_client_area "$main" "$shots/timed-main-window.png"
+  # Keys go to whichever window has the focus: the test gives it to none.
+  xdotool key ctrl+d
+  sleep 0.5
+  import -window root "$shots/timed-ctrl-d.png"
+  chart=$(at "$shots/timed-ctrl-d.png" 60 500)
+  if [[ "$chart" == "#fcf5de" ]]; then pass "Ctrl+D shows the d-block chart after the timed hand-over"; else fail "Ctrl+D after the timed hand-over: $chart"; fi
+  xdotool key alt+a
+  sleep 0.3
+  xdotool key a
+  sleep 0.5
+  import -window root "$shots/timed-about.png"
+  card=$(at "$shots/timed-about.png" 60 500)
+  if [[ "$card" != "#fcf5de" && "$card" != "#000000" ]]; then pass "Alt+A, A shows the About card"; else fail "Alt+A, A: $card"; fi
+  xdotool key ctrl+e
+  if box=$(wait_for_window '^Molvara Exit$' 3); then
+    pass "Ctrl+E asks before ending"
+    xdotool windowfocus --sync "$box" key Escape
+    sleep 0.5
+    if kill -0 "$app_pid" 2>/dev/null; then pass "Escape answered No and the program goes on"; else fail "the program ended on No"; fi
+  else
+    fail "Ctrl+E after the timed hand-over showed no question"
+  fi
+else
+  fail "no main window within 12 s of the splash window opening"
+fi
+if [[ -n "$app_pid" ]]; then
+  kill "$app_pid" 2>/dev/null || true
+  wait "$app_pid" 2>/dev/null || true
+  app_pid=""
 fi
 
 if ((failures > 0)); then
