@@ -12,7 +12,7 @@ QStringList fieldsOf(const ElementRecord& record)
 {
     QStringList fields;
     for (int k = 1; k <= ElementRecord::FieldCount; ++k)
-        fields << record.field(k);
+        fields << record.field(ElementField(k));
     return fields;
 }
 
@@ -48,6 +48,8 @@ private slots:
     void otherNamesHaveNone();
     void recordsGivenInFull_data();
     void recordsGivenInFull();
+    void discoveriesFollowTheReference_data();
+    void discoveriesFollowTheReference();
     void atomicNumbersMatchTheGridCells();
     void textConventionsHoldForEveryRecord();
     void superheavyElementsShowDashes();
@@ -63,9 +65,6 @@ void TestElementCatalogue::everyElementButtonHasItsOwnRecord()
         QVERIFY2(record, entry.key);
         QVERIFY(!seen.contains(record));
         seen.insert(record);
-        // The button shows the record's symbol without its trailing blank, and its name.
-        QCOMPARE(record->Symbol.trimmed(), QString::fromUtf8(entry.symbol));
-        QCOMPARE(record->AtomicName, QString::fromUtf8(entry.name));
     }
     QCOMPARE(seen.size(), 118);
 }
@@ -227,6 +226,26 @@ void TestElementCatalogue::recordsGivenInFull()
     QCOMPARE(fieldsOf(*record), fields);
 }
 
+void TestElementCatalogue::discoveriesFollowTheReference_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("inventor");
+    // The years the reference corrected after a cross-check with independent data.
+    QTest::addRow("yttrium: Gadolin's yttria") << "Command6"
+                                               << " Johann Gadolin in 1794";
+    QTest::addRow("neodymium: didymium separated") << "Command120"
+                                                   << " C.F. Auer von Welsbach in 1885";
+    QTest::addRow("nobelium: the Transfermium Working Group's credit") << "Command96"
+                                                                       << " Dubna in 1965";
+}
+
+void TestElementCatalogue::discoveriesFollowTheReference()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, inventor);
+    QCOMPARE(ElementCatalogue().RecordForButton(key)->Inventor, inventor);
+}
+
 void TestElementCatalogue::atomicNumbersMatchTheGridCells()
 {
     const ElementCatalogue catalogue;
@@ -304,7 +323,7 @@ void TestElementCatalogue::superheavyElementsShowDashes()
         ++checked;
         QCOMPARE(record->MeltingPoint, QStringLiteral(":  -"));
         for (int k : {4, 5, 6, 7, 8, 10})
-            QCOMPARE(record->field(k).trimmed(), QStringLiteral(": -"));
+            QCOMPARE(record->field(ElementField(k)).trimmed(), QStringLiteral(": -"));
         QCOMPARE(record->RelativeAtomicMass.trimmed() == QLatin1String(": -"), number >= 111);
         // The laboratories credited with the discovery, and the year.
         QVERIFY(

@@ -192,7 +192,7 @@ void TestInformationPanel::anotherElementReplacesEveryText()
         const ElementRecord* record = m_catalogue.RecordForButton(QString::fromUtf8(element.key));
         QStringList expected;
         for (int k = 1; k <= ElementRecord::FieldCount; ++k)
-            expected << record->field(k);
+            expected << record->field(ElementField(k));
         QCOMPARE(valueTexts(), expected);
         QVERIFY(control("Frame1")->isVisible());
         previous = expected;
@@ -262,18 +262,19 @@ void TestInformationPanel::everyTextFitsItsLabel()
             const int visibleWidth = std::min(label->width(), frameInside - label->x());
             const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, visibleWidth, 10000),
                                                                    int(label->alignment()) | Qt::TextWordWrap,
-                                                                   record->field(k));
+                                                                   record->field(ElementField(k)));
             // A one-line text needs only the height its glyphs reach, not its full line spacing.
             const QFontMetrics& metrics = label->fontMetrics();
             const bool oneLine = needed.height() <= metrics.height();
             const int neededHeight =
-                oneLine ? metrics.ascent() + metrics.tightBoundingRect(record->field(k)).bottom() + 1
+                oneLine ? metrics.ascent() +
+                              metrics.tightBoundingRect(record->field(ElementField(k))).bottom() + 1
                         : needed.height();
             QVERIFY2(needed.width() <= visibleWidth && neededHeight <= label->height(),
                      qPrintable(QStringLiteral("%1 Lb%2 '%3' needs %4x%5 of %6x%7")
                                     .arg(record->AtomicName)
                                     .arg(k)
-                                    .arg(record->field(k))
+                                    .arg(record->field(ElementField(k)))
                                     .arg(needed.width())
                                     .arg(neededHeight)
                                     .arg(visibleWidth)

@@ -1,4 +1,4 @@
-#include "catalogue/element_table.h"
+#include "catalogue/element_catalogue.h"
 #include "mainwindow/main_window.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
@@ -162,12 +162,12 @@ void TestMainWindow::everyButtonShowsItsFamilyColour()
         const QColor expected = expectedColour(element.row, element.column);
         for (const QPoint& point : captionFreePoints(button)) {
             const QColor seen = m_grab.pixelColor(point);
-            QVERIFY2(seen == expected, qPrintable(QStringLiteral("%1 (%2) shows %3 at %4,%5, not %6")
-                                                      .arg(QString::fromUtf8(element.key),
-                                                           QString::fromUtf8(element.symbol), describe(seen))
-                                                      .arg(point.x())
-                                                      .arg(point.y())
-                                                      .arg(describe(expected))));
+            QVERIFY2(seen == expected,
+                     qPrintable(QStringLiteral("%1 (%2) shows %3 at %4,%5, not %6")
+                                    .arg(QString::fromUtf8(element.key), button->toolTip(), describe(seen))
+                                    .arg(point.x())
+                                    .arg(point.y())
+                                    .arg(describe(expected))));
         }
         ++checked;
     }
@@ -291,9 +291,14 @@ void TestMainWindow::captionsAndToolTipsAreUniqueAndInBoldSerif()
 {
     QSet<QString> captions;
     QSet<QString> toolTips;
+    const ElementCatalogue catalogue;
     for (const ElementEntry& element : elementTable()) {
         auto* button = qobject_cast<QPushButton*>(control(element.key));
         QVERIFY(!button->text().isEmpty() && button->text() == button->text().trimmed());
+        // The button and the record it selects name the same element.
+        const ElementRecord* record = catalogue.RecordForButton(button->objectName());
+        QCOMPARE(button->text(), record->Symbol.trimmed());
+        QCOMPARE(button->toolTip(), record->AtomicName);
         QVERIFY2(!captions.contains(button->text()), qPrintable(button->text()));
         QVERIFY2(!toolTips.contains(button->toolTip()), qPrintable(button->toolTip()));
         captions.insert(button->text());

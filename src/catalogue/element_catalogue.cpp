@@ -1,71 +1,62 @@
 #include "element_catalogue.h"
 
-#include "catalogue/element_table.h"
-
-#include <array>
+#include <utility>
 
 namespace molvara {
 
 namespace {
 
-// Helium, groups 13 to 18 of periods 2 to 6 and the f-block rows write their symbol with a
-// trailing blank, which nudges the panel's centred symbol half a blank to the left.
-bool symbolHasTrailingBlank(const ElementEntry& e)
+// Each field with the member that holds it, in the order of ElementField.
+constexpr std::pair<ElementField, QString ElementRecord::*> Members[] = {
+    {ElementField::AtomicNumber, &ElementRecord::AtomicNumber},
+    {ElementField::RelativeAtomicMass, &ElementRecord::RelativeAtomicMass},
+    {ElementField::MeltingPoint, &ElementRecord::MeltingPoint},
+    {ElementField::BoilingPoint, &ElementRecord::BoilingPoint},
+    {ElementField::Electronegativity, &ElementRecord::Electronegativity},
+    {ElementField::Density, &ElementRecord::Density},
+    {ElementField::IonicRadius, &ElementRecord::IonicRadius},
+    {ElementField::IonisationPotential, &ElementRecord::IonisationPotential},
+    {ElementField::OxidationStates, &ElementRecord::OxidationStates},
+    {ElementField::ElectronConfiguration, &ElementRecord::ElectronConfiguration},
+    {ElementField::Symbol, &ElementRecord::Symbol},
+    {ElementField::AtomicName, &ElementRecord::AtomicName},
+    {ElementField::Inventor, &ElementRecord::Inventor},
+};
+
+constexpr bool membersFollowTheFieldOrder()
 {
-    if (e.row == LanthanideRow || e.row == ActinideRow)
-        return true;
-    if (e.row == 1)
-        return e.column == 18;
-    return e.row <= 6 && e.column >= 13;
+    for (std::size_t i = 0; i < std::size(Members); ++i)
+        if (Members[i].first != ElementField(i + 1))
+            return false;
+    return std::size(Members) == ElementFieldCount;
+}
+static_assert(membersFollowTheFieldOrder());
+
+QString ElementRecord::*memberOf(ElementField field)
+{
+    return Members[std::size_t(field) - 1].second;
 }
 
-ElementRecord recordOf(const ElementEntry& e)
+ElementRecord recordOf(const ElementEntry& entry)
 {
-    const auto text = [](const char* utf8) { return QString::fromUtf8(utf8); };
-    const ElementFacts& f = e.facts;
-    QString symbol = text(e.symbol);
-    if (symbolHasTrailingBlank(e))
-        symbol += QLatin1Char(' ');
-    return {text(f.atomicNumber),
-            text(f.relativeAtomicMass),
-            text(f.meltingPoint),
-            text(f.boilingPoint),
-            text(f.electronegativity),
-            text(f.density),
-            text(f.ionicRadius),
-            text(f.ionisationPotential),
-            text(f.oxidationStates),
-            text(f.electronConfiguration),
-            symbol,
-            text(e.name),
-            text(f.inventor)};
+    ElementRecord record;
+    for (const auto& [field, member] : Members) {
+        const std::string_view text = entry.text(field);
+        record.*member = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    }
+    return record;
 }
 
 } // namespace
 
-const QString& ElementRecord::field(int k) const
+const QString& ElementRecord::field(ElementField field) const
 {
-    static constexpr std::array<QString ElementRecord::*, FieldCount> Fields{
-        &ElementRecord::AtomicNumber,
-        &ElementRecord::RelativeAtomicMass,
-        &ElementRecord::MeltingPoint,
-        &ElementRecord::BoilingPoint,
-        &ElementRecord::Electronegativity,
-        &ElementRecord::Density,
-        &ElementRecord::IonicRadius,
-        &ElementRecord::IonisationPotential,
-        &ElementRecord::OxidationStates,
-        &ElementRecord::ElectronConfiguration,
-        &ElementRecord::Symbol,
-        &ElementRecord::AtomicName,
-        &ElementRecord::Inventor};
-    Q_ASSERT(k >= 1 && k <= FieldCount);
-    return this->*Fields[std::size_t(k - 1)];
+    return this->*memberOf(field);
 }
 
 ElementCatalogue::ElementCatalogue()
 {
-    m_records.reserve(qsizetype(elementTable().size()));
+    m_records.reserve(qsizetype(ElementCount));
     for (const ElementEntry& entry : elementTable())
         m_records.insert(QString::fromUtf8(entry.key), recordOf(entry));
 }

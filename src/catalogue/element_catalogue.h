@@ -1,11 +1,14 @@
 #pragma once
 
+#include "catalogue/element_table.h"
+
 #include <QHash>
 #include <QString>
 
 namespace molvara {
 
-// The thirteen display texts of one element, in the order of the panel's value labels Lb1..Lb13.
+// The thirteen display texts of one element, shown in the value labels Lb1 to Lb13 in the order
+// of ElementField.
 struct ElementRecord
 {
     QString AtomicNumber;
@@ -22,9 +25,8 @@ struct ElementRecord
     QString AtomicName;
     QString Inventor;
 
-    static constexpr int FieldCount = 13;
-    // Field k (1 to 13) is shown in the value label Lb<k>.
-    const QString& field(int k) const;
+    static constexpr int FieldCount = ElementFieldCount;
+    const QString& field(ElementField field) const;
 };
 
 // The fixed records of the 118 elements, keyed by the control name of their element button.

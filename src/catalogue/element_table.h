@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <span>
+#include <string_view>
 
 namespace molvara {
 
@@ -21,33 +24,47 @@ enum class Family
 inline constexpr int LanthanideRow = 8;
 inline constexpr int ActinideRow = 9;
 
-// The display texts of an element besides its symbol and name, exactly as shown, blanks included.
-struct ElementFacts
+// The thirteen display texts of an element, numbered as the information panel's value labels
+// Lb1 to Lb13 that show them.
+enum class ElementField
 {
-    const char* atomicNumber;
-    const char* relativeAtomicMass;
-    const char* meltingPoint;
-    const char* boilingPoint;
-    const char* electronegativity;
-    const char* density;
-    const char* ionicRadius;
-    const char* ionisationPotential;
-    const char* oxidationStates;
-    const char* electronConfiguration;
-    const char* inventor;
+    AtomicNumber = 1,
+    RelativeAtomicMass,
+    MeltingPoint,
+    BoilingPoint,
+    Electronegativity,
+    Density,
+    IonicRadius,
+    IonisationPotential,
+    OxidationStates,
+    ElectronConfiguration,
+    Symbol,
+    AtomicName,
+    Inventor,
 };
+inline constexpr int ElementFieldCount = 13;
 
 // One element button and its element. The button's control name is the key of the element's
-// record, its caption the symbol and its tool tip the name, so button and record cannot differ.
+// record, its caption the record's symbol and its tool tip the record's name, so button and
+// record cannot differ.
 struct ElementEntry
 {
     const char* key;
     int row;
     int column;
     Family family;
-    const char* symbol;
-    const char* name;
-    ElementFacts facts;
+    // Field k at index k - 1, exactly as shown, blanks included.
+    std::array<const char*, ElementFieldCount> texts;
+
+    constexpr std::string_view text(ElementField field) const { return texts[std::size_t(field) - 1]; }
+    // The symbol as the button shows it: without the trailing blank some records give it.
+    constexpr std::string_view caption() const
+    {
+        std::string_view symbol = text(ElementField::Symbol);
+        while (symbol.ends_with(' '))
+            symbol.remove_suffix(1);
+        return symbol;
+    }
 };
 
 inline constexpr std::size_t ElementCount = 118;

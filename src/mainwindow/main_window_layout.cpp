@@ -51,7 +51,7 @@ constexpr ControlDeclaration swatch(const char* name, int left, int top, Family 
 }
 
 constexpr ControlDeclaration familyLabel(const char* name, int left, int top, int width, const char* text,
-                                         const char* toolTip)
+                                         std::string_view toolTip)
 {
     ControlDeclaration d;
     d.name = name;
@@ -127,7 +127,7 @@ constexpr ControlDeclaration Legend[] = {
     familyLabel("Ls2", 1800, 1200, 2175, "Halogens",              "Halogens"),
     familyLabel("Ls3", 1800, 1440, 2535, "Transition Metals  ",   "Transition Metals  "),
     familyLabel("Ls5", 1800, 1680, 2175, "Other Metals",          "Other Metals"),
-    familyLabel("Ls4", 1800, 1920, 2535, "Other Non-Metals",      nullptr),
+    familyLabel("Ls4", 1800, 1920, 2535, "Other Non-Metals",      {}),
     familyLabel("Ls6", 5400,  960, 2655, "Alkaline Earth Metals ", "Alkaline Earth Metals "),
     familyLabel("Ls7", 5400, 1200, 2415, "Noble gases",           "Noble gases"),
     familyLabel("Ls8", 5400, 1440, 2655, "Lanthanides series",    "Lanthanides series"),

@@ -32,10 +32,10 @@ std::vector<ControlDeclaration> gridButtonDeclarations()
         d.name = element.key;
         d.kind = ControlKind::Button;
         d.rect = gridCellRect(element.row, element.column);
-        d.text = element.symbol;
+        d.text = element.caption();
         d.background = familyColour(element.family);
         d.font = ButtonFont;
-        d.toolTip = element.name;
+        d.toolTip = element.text(ElementField::AtomicName);
         d.tabIndex = tabIndex++;
         buttons.push_back(d);
     }

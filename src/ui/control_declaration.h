@@ -4,6 +4,7 @@
 #include "ui/twips.h"
 
 #include <QtGlobal>
+#include <string_view>
 
 namespace molvara {
 
@@ -49,13 +50,13 @@ struct ControlDeclaration
     const char* container = nullptr; // nullptr: the window's client area
     TwipsRect rect{};                // boxes
     TwipsLine line{};                // lines only
-    const char* text = "";
+    std::string_view text{};
     ColourValue foreground = NoColour; // text or line colour
     ColourValue background = NoColour; // face, fill or panel colour
     FontSpec font{};
     unsigned flags = NoFlags;
-    const char* toolTip = nullptr;
-    int tabIndex = -1; // -1: not in the tab order
+    std::string_view toolTip{}; // empty: none
+    int tabIndex = -1;          // -1: not in the tab order
 };
 
 } // namespace molvara

@@ -14,9 +14,9 @@ namespace molvara {
 
 namespace {
 
-QString textOf(const char* utf8)
+QString textOf(std::string_view utf8)
 {
-    return utf8 ? QString::fromUtf8(utf8) : QString();
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
 void applyFont(QWidget* widget, const FontSpec& declared)
@@ -41,7 +41,7 @@ QWidget* makeLabel(QWidget* parent, const ControlDeclaration& d)
     label->setWordWrap(true);
     label->setAlignment(((d.flags & Centred) ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
     // A label with a tool tip has to see the pointer; any other lets clicks through.
-    label->setAttribute(Qt::WA_TransparentForMouseEvents, d.toolTip == nullptr);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents, d.toolTip.empty());
     QPalette palette = label->palette();
     if (d.foreground != NoColour)
         palette.setColor(QPalette::WindowText, resolveColour(d.foreground));
@@ -134,7 +134,7 @@ BuiltControls buildControls(QWidget* clientArea, std::span<const ControlDeclarat
         applyFont(widget, d.font);
         if (auto* label = qobject_cast<QLabel*>(widget))
             keepDescendersInside(label);
-        if (d.toolTip)
+        if (!d.toolTip.empty())
             widget->setToolTip(textOf(d.toolTip));
         widget->setEnabled(!(d.flags & Disabled));
         if (d.flags & TakesFocus)

@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""Writes the element facts of src/catalogue/element_table.cpp from the reference data set.
+"""Writes src/catalogue/element_table.cpp from the element data in data/elements/.
 
-Usage: tools/element_facts.py ../shared/reference/elements.tsv > /tmp/rows.txt
+Usage: tools/element_table.py           rewrite the table
+       tools/element_table.py --check   exit 1 if the committed table is not what the tool writes
 
-Prints one table row per element, in the table's order, with every value written in the
-catalogue's text conventions. The ten records that were given in full keep their texts.
+data/elements/buttons.tsv lists the element buttons in grid order: the button's control name, the
+element's atomic number, its grid cell and family, and the symbol and name the button shows.
+data/elements/elements.tsv is the reference data set (its sources are in README.md beside it).
+Every value is written in the catalogue's text conventions; the ten records that were given in full
+keep their texts.
 """
 import re
 import sys
@@ -12,7 +16,10 @@ import unicodedata
 from decimal import Decimal, ROUND_HALF_EVEN
 from pathlib import Path
 
-TABLE = Path(__file__).resolve().parent.parent / "src/catalogue/element_table.cpp"
+ROOT = Path(__file__).resolve().parent.parent
+TABLE = ROOT / "src/catalogue/element_table.cpp"
+FACTS = ROOT / "data/elements/elements.tsv"
+BUTTONS = ROOT / "data/elements/buttons.tsv"
 
 GIVEN = {  # atomic number: fields 1-10 and 13, as given in full
     1: [": 01 ", ": 1.0079 ", ": -259.14 ", ": -252.87", ": 2.2 ", ": 0.084 ", ": 0.00001 ", ": 13.598 ",
@@ -142,14 +149,90 @@ def facts(row):
     return [": " + f for f in fields] + [inventor(n, row["discoverers"], row["discovery_year"], row["notes"])]
 
 
-def main():
-    lines = Path(sys.argv[1]).read_text(encoding="utf-8").splitlines()
+def read_tsv(path):
+    lines = path.read_text(encoding="utf-8").splitlines()
     header = lines[0].split("\t")
-    rows = {r["symbol"]: r for r in (dict(zip(header, l.split("\t"))) for l in lines[1:])}
-    for key, symbol in re.findall(r'\{"(Command\d+)",[^"]*"([A-Za-z]+)"', TABLE.read_text()):
-        values = ", ".join('"' + v.replace('"', '\\"') + '"' for v in facts(rows[symbol]))
-        print(f"{key}: {{{values}}}")
+    return [dict(zip(header, line.split("\t"))) for line in lines[1:]]
+
+
+def symbol_has_trailing_blank(row, column):
+    """Helium, groups 13 to 18 of periods 2 to 6 and the f-block rows write their symbol with a
+    trailing blank, which nudges the panel's centred symbol half a blank to the left."""
+    if row in ("lanthanides", "actinides"):
+        return True
+    row = int(row)
+    return column == 18 if row == 1 else row <= 6 and column >= 13
+
+
+FAMILIES = {
+    "alkali metal": "AlkaliMetal", "alkaline earth metal": "AlkalineEarthMetal",
+    "transition metal": "TransitionMetal", "other metal": "OtherMetal",
+    "other non-metal": "OtherNonMetal", "halogen": "Halogen", "noble gas": "NobleGas",
+    "lanthanide": "Lanthanide", "actinide": "Actinide",
+}
+ROWS = {"lanthanides": "La", "actinides": "Ac"}
+
+
+def cpp_string(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def table_source():
+    facts_by_number = {int(r["number"]): r for r in read_tsv(FACTS)}
+    rows = []
+    for button in read_tsv(BUTTONS):
+        column = int(button["column"])
+        number = int(button["number"])
+        symbol = button["symbol"] + (" " if symbol_has_trailing_blank(button["row"], column) else "")
+        texts = facts(facts_by_number[number])
+        record = texts[:10] + [symbol, button["name"], texts[10]]
+        key = cpp_string(button["key"]) + ","
+        row = ROWS.get(button["row"], button["row"]) + ","
+        rows.append(f"    {{{key:<14}{row:>3} {column:2}, {FAMILIES[button['family']]},\n"
+                    f"     {{{', '.join(cpp_string(t) for t in record)}}}}},")
+    return HEADER + "\n".join(rows) + "\n" + FOOTER
+
+
+HEADER = """// Written by tools/element_table.py from data/elements/: change the data or the tool, then run it.
+#include "element_table.h"
+
+namespace molvara {
+
+namespace {
+
+using enum Family;
+constexpr int La = LanthanideRow;
+constexpr int Ac = ActinideRow;
+
+// clang-format off
+constexpr std::array<ElementEntry, ElementCount> Elements{{
+"""
+
+FOOTER = """}};
+// clang-format on
+
+} // namespace
+
+std::span<const ElementEntry, ElementCount> elementTable()
+{
+    return Elements;
+}
+
+} // namespace molvara
+"""
+
+
+def main():
+    source = table_source()
+    if sys.argv[1:] == ["--check"]:
+        if TABLE.read_text(encoding="utf-8") != source:
+            print(f"{TABLE.relative_to(ROOT)} is not what tools/element_table.py writes from "
+                  "data/elements/: run the tool and commit its output", file=sys.stderr)
+            return 1
+        return 0
+    TABLE.write_text(source, encoding="utf-8")
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
