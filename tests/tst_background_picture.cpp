@@ -149,12 +149,11 @@ void TestBackgroundPicture::pictureThatCannotBeShownIsNamedAndChangesNothing_dat
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("reason");
-    QTest::addRow("typed name of no file") << "/nonexistent/picture.jpg"
-                                           << "no such file";
-    QTest::addRow("a folder") << "/tmp"
-                              << "not a regular file";
-    QTest::addRow("not a picture") << "text.jpg"
-                                   << "not a picture this program reads";
+    // clang-format off
+    QTest::addRow("typed name of no file") << "/nonexistent/picture.jpg" << "no such file";
+    QTest::addRow("a folder") << "/tmp" << "not a regular file";
+    QTest::addRow("not a picture") << "text.jpg" << "not a picture this program reads";
+    // clang-format on
 }
 
 void TestBackgroundPicture::pictureThatCannotBeShownIsNamedAndChangesNothing()

@@ -48,18 +48,12 @@ void TestCards::charts_data()
     QTest::addColumn<QString>("heading");
     QTest::addColumn<QString>("firstNumber");
     QTest::addColumn<QString>("mustSay");
-    QTest::addRow("s") << Block::S << "S-BLOCK ELEMENTS"
-                       << "1."
-                       << "ns1-2";
-    QTest::addRow("p") << Block::P << "P-BLOCK ELEMENTS"
-                       << "1."
-                       << "ns2 np1-6";
-    QTest::addRow("d") << Block::D << "D-BLOCK ELEMENTS"
-                       << "1)"
-                       << "4d10 5s0";
-    QTest::addRow("f") << Block::F << "F-BLOCK ELEMENTS"
-                       << "1)"
-                       << "(n-2)f1-14 (n-1)d0-1 ns2";
+    // clang-format off
+    QTest::addRow("s") << Block::S << "S-BLOCK ELEMENTS" << "1." << "ns1-2";
+    QTest::addRow("p") << Block::P << "P-BLOCK ELEMENTS" << "1." << "ns2 np1-6";
+    QTest::addRow("d") << Block::D << "D-BLOCK ELEMENTS" << "1)" << "4d10 5s0";
+    QTest::addRow("f") << Block::F << "F-BLOCK ELEMENTS" << "1)" << "(n-2)f1-14 (n-1)d0-1 ns2";
+    // clang-format on
 }
 
 void TestCards::charts()

@@ -88,132 +88,30 @@ void TestElementCatalogue::recordsGivenInFull_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QStringList>("fields");
-    QTest::addRow("hydrogen") << "Command1"
-                              << QStringList{": 01 ",
-                                             ": 1.0079 ",
-                                             ": -259.14 ",
-                                             ": -252.87",
-                                             ": 2.2 ",
-                                             ": 0.084 ",
-                                             ": 0.00001 ",
-                                             ": 13.598 ",
-                                             ": 1,-1",
-                                             ": 1 s1 ",
-                                             "H",
-                                             "Hydrogen",
-                                             "Henry Cavendish in 1766"};
-    QTest::addRow("helium, discovered 1895")
-        << "Command23"
-        << QStringList{": 2",
-                       ": 4.0026",
-                       ": -272.2",
-                       ": -268.93",
-                       ": -",
-                       ": 0.17",
-                       ": 0.92",
-                       ": 24.587",
-                       ": +1 (gas) ",
-                       ": 1 s2 ",
-                       "He ",
-                       "Helium",
-                       " Sir William Ramsay, Nils Langlet, P.T. Cleve in 1895"};
-    QTest::addRow("barium") << "Command10"
-                            << QStringList{": 56 ",
-                                           ": 137.33 ",
-                                           ": 725",
-                                           ": 1640",
-                                           ": 1.0",
-                                           ": 3.65 ",
-                                           ": 1.35",
-                                           ": 5.212 ",
-                                           ": 2 ",
-                                           ": 6 s2 ",
-                                           "Ba",
-                                           "Barium",
-                                           " Carl Wilhelm Scheele in 1774"};
-    QTest::addRow("cobalt") << "Command44"
-                            << QStringList{": 27 ",  ": 58.933 ", ": 1495",    ": 2870", ": 1.7 ",
-                                           ": 8.87", ": 0.74 ",   ": 7.86 ",   ": 1,2",  ": 3 d7 4 s2 ",
-                                           "Co",     "Cobalt",    " Anonymous"};
-    QTest::addRow("carbon") << "Command38"
-                            << QStringList{": 6",     ": 12.011 ", ": 3367",    ": 4827",    ": 2.5 ",
-                                           ": 2.267", ": 0.15 ",   ": 11.260",  ": -4,2,4 ", ": 2 s2 2 p2 ",
-                                           "C ",      "Carbon",    " Anonymous"};
-    QTest::addRow("bismuth") << "Command56"
-                             << QStringList{
-                                    ": 83",   ": 208.98 ", ": 271.3",   ": 1560",    ": 1.7",
-                                    ": 9.80", ": 0.65",    ": 7.289",   ": -3,3,5 ", ": 5 d10 6 s2 6 p3 ",
-                                    "Bi ",    "Bismuth",   " Anonymous"};
-    QTest::addRow("lutetium") << "Command110"
-                              << QStringList{": 71 ",
-                                             ": 174.97 ",
-                                             ": 1663",
-                                             ": 3395",
-                                             ": 1.1 ",
-                                             ": 9.84",
-                                             ": 0.85 ",
-                                             ": 5.4259",
-                                             ": 3 ",
-                                             ": (4f)14 (5d)1 (6s)2",
-                                             "Lu ",
-                                             "Lutetium",
-                                             " Georges Urbain in 1907"};
-    QTest::addRow("actinium") << "Command109"
-                              << QStringList{": 89 ",
-                                             ": 227.03",
-                                             ": 1050",
-                                             ": 3200",
-                                             ": 1.0 ",
-                                             ": 10.07",
-                                             ": 1.11",
-                                             ": 5.17",
-                                             ": 3 ",
-                                             ":  ",
-                                             "Ac ",
-                                             "Actinium",
-                                             " Andre Debierne in 1899"};
-    QTest::addRow("darmstadtium") << "Command132"
-                                  << QStringList{": 110",
-                                                 ": 272 ",
-                                                 ":  -",
-                                                 ": -",
-                                                 ": - ",
-                                                 ": -",
-                                                 ": -",
-                                                 ": - ",
-                                                 ": 2,4 ",
-                                                 ": - ",
-                                                 "Ds",
-                                                 "Darmstadtium",
-                                                 " GSI Darmstadt in 1994"};
-    QTest::addRow("oganesson") << "Command124"
-                               << QStringList{": 118 ",
-                                              ": - ",
-                                              ":  -",
-                                              ": -",
-                                              ": - ",
-                                              ": -",
-                                              ": -",
-                                              ": - ",
-                                              ": 2,4",
-                                              ": -",
-                                              "Og",
-                                              "Oganesson",
-                                              " Dubna and Livermore in 2002"};
-    QTest::addRow("gallium keeps its blank") << "Command41"
-                                             << QStringList{": 31",
-                                                            ": 69.723",
-                                                            ": 29.76",
-                                                            ": 2229",
-                                                            ": 1.82",
-                                                            ": 5.91",
-                                                            ": 0.62",
-                                                            ": 5.9993",
-                                                            ": 3",
-                                                            ": 3 d10 4 s2 4 p1",
-                                                            "Ga ",
-                                                            "Gallium",
-                                                            " Paul Emile Lecoq de Boisbaudran in 1875"};
+    // clang-format off
+    QTest::addRow("hydrogen") << "Command1" << QStringList{
+        ": 01 ", ": 1.0079 ", ": -259.14 ", ": -252.87", ": 2.2 ", ": 0.084 ", ": 0.00001 ", ": 13.598 ", ": 1,-1", ": 1 s1 ", "H", "Hydrogen", "Henry Cavendish in 1766"};
+    QTest::addRow("helium, discovered 1895") << "Command23" << QStringList{
+        ": 2", ": 4.0026", ": -272.2", ": -268.93", ": -", ": 0.17", ": 0.92", ": 24.587", ": +1 (gas) ", ": 1 s2 ", "He ", "Helium", " Sir William Ramsay, Nils Langlet, P.T. Cleve in 1895"};
+    QTest::addRow("barium") << "Command10" << QStringList{
+        ": 56 ", ": 137.33 ", ": 725", ": 1640", ": 1.0", ": 3.65 ", ": 1.35", ": 5.212 ", ": 2 ", ": 6 s2 ", "Ba", "Barium", " Carl Wilhelm Scheele in 1774"};
+    QTest::addRow("cobalt") << "Command44" << QStringList{
+        ": 27 ", ": 58.933 ", ": 1495", ": 2870", ": 1.7 ", ": 8.87", ": 0.74 ", ": 7.86 ", ": 1,2", ": 3 d7 4 s2 ", "Co", "Cobalt", " Anonymous"};
+    QTest::addRow("carbon") << "Command38" << QStringList{
+        ": 6", ": 12.011 ", ": 3367", ": 4827", ": 2.5 ", ": 2.267", ": 0.15 ", ": 11.260", ": -4,2,4 ", ": 2 s2 2 p2 ", "C ", "Carbon", " Anonymous"};
+    QTest::addRow("bismuth") << "Command56" << QStringList{
+        ": 83", ": 208.98 ", ": 271.3", ": 1560", ": 1.7", ": 9.80", ": 0.65", ": 7.289", ": -3,3,5 ", ": 5 d10 6 s2 6 p3 ", "Bi ", "Bismuth", " Anonymous"};
+    QTest::addRow("lutetium") << "Command110" << QStringList{
+        ": 71 ", ": 174.97 ", ": 1663", ": 3395", ": 1.1 ", ": 9.84", ": 0.85 ", ": 5.4259", ": 3 ", ": (4f)14 (5d)1 (6s)2", "Lu ", "Lutetium", " Georges Urbain in 1907"};
+    QTest::addRow("actinium") << "Command109" << QStringList{
+        ": 89 ", ": 227.03", ": 1050", ": 3200", ": 1.0 ", ": 10.07", ": 1.11", ": 5.17", ": 3 ", ":  ", "Ac ", "Actinium", " Andre Debierne in 1899"};
+    QTest::addRow("darmstadtium") << "Command132" << QStringList{
+        ": 110", ": 272 ", ":  -", ": -", ": - ", ": -", ": -", ": - ", ": 2,4 ", ": - ", "Ds", "Darmstadtium", " GSI Darmstadt in 1994"};
+    QTest::addRow("oganesson") << "Command124" << QStringList{
+        ": 118 ", ": - ", ":  -", ": -", ": - ", ": -", ": -", ": - ", ": 2,4", ": -", "Og", "Oganesson", " Dubna and Livermore in 2002"};
+    QTest::addRow("gallium keeps its blank") << "Command41" << QStringList{
+        ": 31", ": 69.723", ": 29.76", ": 2229", ": 1.82", ": 5.91", ": 0.62", ": 5.9993", ": 3", ": 3 d10 4 s2 4 p1", "Ga ", "Gallium", " Paul Emile Lecoq de Boisbaudran in 1875"};
+    // clang-format on
 }
 
 void TestElementCatalogue::recordsGivenInFull()

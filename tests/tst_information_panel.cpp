@@ -106,28 +106,18 @@ void TestInformationPanel::panelLabels_data()
     // 177 pixels high as laid out, and two more for the deepest tails of the substituted font.
     QTest::addRow("Lb11 symbol") << "Lb11" << QRect(8, 24, 377, 179) << "Atom" << Yellow << "Liberation Serif"
                                  << 120.0;
-    QTest::addRow("Lb12 name") << "Lb12" << QRect(0, 192, 385, 57) << "Atomic name" << Yellow
-                               << "Liberation Serif" << 36.0;
-    QTest::addRow("Label9") << "Label9" << QRect(8, 280, 153, 17) << "Atomic Number" << Green
-                            << "Liberation Sans" << 8.25;
+    // clang-format off
+    QTest::addRow("Lb12 name") << "Lb12" << QRect(0, 192, 385, 57) << "Atomic name" << Yellow << "Liberation Serif" << 36.0;
+    QTest::addRow("Label9") << "Label9" << QRect(8, 280, 153, 17) << "Atomic Number" << Green << "Liberation Sans" << 8.25;
     QTest::addRow("Lb1") << "Lb1" << QRect(160, 280, 153, 17) << ":" << White << "Liberation Sans" << 8.25;
-    QTest::addRow("Label4 two lines")
-        << "Label4" << QRect(8, 376, 129, 33) << "Electronegativity (Allred, Rochow)" << Green
-        << "Liberation Sans" << 8.25;
-    QTest::addRow("Lb5 level with its second line")
-        << "Lb5" << QRect(160, 384, 153, 17) << ":" << White << "Liberation Sans" << 8.25;
-    QTest::addRow("Label5 degree sign")
-        << "Label5" << QRect(8, 416, 153, 17) << QString::fromUtf8("Density, 20\u00B0C") << Green
-        << "Liberation Sans" << 8.25;
-    QTest::addRow("Label6") << "Label6" << QRect(8, 440, 145, 33)
-                            << " Crystal Ionic Radius,A (Principal valential -state" << Green
-                            << "Liberation Sans" << 8.25;
-    QTest::addRow("Lb9 wider") << "Lb9" << QRect(160, 520, 201, 17) << ":" << White << "Liberation Sans"
-                               << 8.25;
-    QTest::addRow("Label10") << "Label10" << QRect(16, 592, 153, 17) << "Inventor" << Green
-                             << "Liberation Sans" << 8.25;
-    QTest::addRow("Lb13 two lines") << "Lb13" << QRect(160, 592, 249, 33) << ":" << White << "Liberation Sans"
-                                    << 8.25;
+    QTest::addRow("Label4 two lines") << "Label4" << QRect(8, 376, 129, 33) << "Electronegativity (Allred, Rochow)" << Green << "Liberation Sans" << 8.25;
+    QTest::addRow("Lb5 level with its second line") << "Lb5" << QRect(160, 384, 153, 17) << ":" << White << "Liberation Sans" << 8.25;
+    QTest::addRow("Label5 degree sign") << "Label5" << QRect(8, 416, 153, 17) << QString::fromUtf8("Density, 20\u00B0C") << Green << "Liberation Sans" << 8.25;
+    QTest::addRow("Label6") << "Label6" << QRect(8, 440, 145, 33) << " Crystal Ionic Radius,A (Principal valential -state" << Green << "Liberation Sans" << 8.25;
+    QTest::addRow("Lb9 wider") << "Lb9" << QRect(160, 520, 201, 17) << ":" << White << "Liberation Sans" << 8.25;
+    QTest::addRow("Label10") << "Label10" << QRect(16, 592, 153, 17) << "Inventor" << Green << "Liberation Sans" << 8.25;
+    QTest::addRow("Lb13 two lines") << "Lb13" << QRect(160, 592, 249, 33) << ":" << White << "Liberation Sans" << 8.25;
+    // clang-format on
 }
 
 void TestInformationPanel::panelLabels()

@@ -66,33 +66,17 @@ void TestLegend::entries_data()
     QTest::addColumn<QRect>("labelPixels");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("toolTip");
-    QTest::addRow("alkali metals") << "Command83" << QPoint(40, 64) << QColor(255, 0, 0) << "Ls1"
-                                   << QRect(120, 64, 145, 17) << "Alkali Metals   "
-                                   << "Alkali Metals ";
-    QTest::addRow("halogens") << "Command94" << QPoint(40, 80) << QColor(128, 0, 0) << "Ls2"
-                              << QRect(120, 80, 145, 17) << "Halogens"
-                              << "Halogens";
-    QTest::addRow("transition metals") << "Command93" << QPoint(40, 96) << QColor(0, 0, 255) << "Ls3"
-                                       << QRect(120, 96, 169, 17) << "Transition Metals  "
-                                       << "Transition Metals  ";
-    QTest::addRow("other metals") << "Command92" << QPoint(40, 112) << QColor(0, 128, 128) << "Ls5"
-                                  << QRect(120, 112, 145, 17) << "Other Metals"
-                                  << "Other Metals";
-    QTest::addRow("other non-metals, no tool tip") << "Command91" << QPoint(40, 128) << QColor(255, 128, 0)
-                                                   << "Ls4" << QRect(120, 128, 169, 17) << "Other Non-Metals"
-                                                   << "";
-    QTest::addRow("alkaline earth metals") << "Command90" << QPoint(280, 64) << QColor(0, 192, 0) << "Ls6"
-                                           << QRect(360, 64, 177, 17) << "Alkaline Earth Metals "
-                                           << "Alkaline Earth Metals ";
-    QTest::addRow("noble gases") << "Command89" << QPoint(280, 80) << QColor(0, 255, 0) << "Ls7"
-                                 << QRect(360, 80, 161, 17) << "Noble gases"
-                                 << "Noble gases";
-    QTest::addRow("lanthanides") << "Command87" << QPoint(280, 96) << QColor(255, 255, 0) << "Ls8"
-                                 << QRect(360, 96, 177, 17) << "Lanthanides series"
-                                 << "Lanthanides series";
-    QTest::addRow("actinides") << "Command88" << QPoint(280, 112) << QColor(255, 192, 255) << "Ls9"
-                               << QRect(360, 112, 161, 17) << "Actinides series   "
-                               << "Actinides series   ";
+    // clang-format off
+    QTest::addRow("alkali metals") << "Command83" << QPoint(40, 64) << QColor(255, 0, 0) << "Ls1" << QRect(120, 64, 145, 17) << "Alkali Metals   " << "Alkali Metals ";
+    QTest::addRow("halogens") << "Command94" << QPoint(40, 80) << QColor(128, 0, 0) << "Ls2" << QRect(120, 80, 145, 17) << "Halogens" << "Halogens";
+    QTest::addRow("transition metals") << "Command93" << QPoint(40, 96) << QColor(0, 0, 255) << "Ls3" << QRect(120, 96, 169, 17) << "Transition Metals  " << "Transition Metals  ";
+    QTest::addRow("other metals") << "Command92" << QPoint(40, 112) << QColor(0, 128, 128) << "Ls5" << QRect(120, 112, 145, 17) << "Other Metals" << "Other Metals";
+    QTest::addRow("other non-metals, no tool tip") << "Command91" << QPoint(40, 128) << QColor(255, 128, 0) << "Ls4" << QRect(120, 128, 169, 17) << "Other Non-Metals" << "";
+    QTest::addRow("alkaline earth metals") << "Command90" << QPoint(280, 64) << QColor(0, 192, 0) << "Ls6" << QRect(360, 64, 177, 17) << "Alkaline Earth Metals " << "Alkaline Earth Metals ";
+    QTest::addRow("noble gases") << "Command89" << QPoint(280, 80) << QColor(0, 255, 0) << "Ls7" << QRect(360, 80, 161, 17) << "Noble gases" << "Noble gases";
+    QTest::addRow("lanthanides") << "Command87" << QPoint(280, 96) << QColor(255, 255, 0) << "Ls8" << QRect(360, 96, 177, 17) << "Lanthanides series" << "Lanthanides series";
+    QTest::addRow("actinides") << "Command88" << QPoint(280, 112) << QColor(255, 192, 255) << "Ls9" << QRect(360, 112, 161, 17) << "Actinides series   " << "Actinides series   ";
+    // clang-format on
 }
 
 void TestLegend::entries()

@@ -32,16 +32,13 @@ void TestLook::layoutFontsResolveToInstalledFonts_data()
 {
     QTest::addColumn<QString>("layoutName");
     QTest::addColumn<QString>("installed");
-    QTest::addRow("Times New Roman") << "Times New Roman"
-                                     << "Liberation Serif";
-    QTest::addRow("MS Serif") << "MS Serif"
-                              << "Liberation Serif";
-    QTest::addRow("MS Sans Serif") << "MS Sans Serif"
-                                   << "Liberation Sans";
-    QTest::addRow("Old English Text MT") << "Old English Text MT"
-                                         << "Gamaliel";
-    QTest::addRow("Impact") << "Impact"
-                            << "Roboto Condensed";
+    // clang-format off
+    QTest::addRow("Times New Roman") << "Times New Roman" << "Liberation Serif";
+    QTest::addRow("MS Serif") << "MS Serif" << "Liberation Serif";
+    QTest::addRow("MS Sans Serif") << "MS Sans Serif" << "Liberation Sans";
+    QTest::addRow("Old English Text MT") << "Old English Text MT" << "Gamaliel";
+    QTest::addRow("Impact") << "Impact" << "Roboto Condensed";
+    // clang-format on
 }
 
 void TestLook::layoutFontsResolveToInstalledFonts()
@@ -59,12 +56,14 @@ void TestLook::literalColours_data()
 {
     QTest::addColumn<uint>("value");
     QTest::addColumn<QColor>("colour");
+    // clang-format off
     QTest::addRow("red in the low byte") << 0x0000FFu << QColor(255, 0, 0);
     QTest::addRow("green") << 0x00FF00u << QColor(0, 255, 0);
     QTest::addRow("blue in the high byte") << 0xFF0000u << QColor(0, 0, 255);
     QTest::addRow("teal") << 0x808000u << QColor(0, 128, 128);
     QTest::addRow("pale yellow") << 0x80FFFFu << QColor(255, 255, 128);
     QTest::addRow("black") << 0u << QColor(0, 0, 0);
+    // clang-format on
 }
 
 void TestLook::literalColours()
@@ -99,10 +98,12 @@ void TestLook::twipsBecomePixels_data()
 {
     QTest::addColumn<TwipsRect>("twips");
     QTest::addColumn<QRect>("pixels");
+    // clang-format off
     QTest::addRow("splash panel") << TwipsRect{0, 0, 15615, 11535} << QRect(0, 0, 1041, 769);
     QTest::addRow("grid button") << TwipsRect{6360, 1440, 495, 495} << QRect(424, 96, 33, 33);
     QTest::addRow("main client area") << TwipsRect{0, 0, 15240, 10380} << QRect(0, 0, 1016, 692);
     QTest::addRow("rounds to the nearest pixel") << TwipsRect{7, 8, 22, 23} << QRect(0, 1, 1, 2);
+    // clang-format on
 }
 
 void TestLook::twipsBecomePixels()

@@ -132,6 +132,7 @@ void TestMainWindow::buttonRectangles_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("pixels");
+    // clang-format off
     QTest::addRow("H, row 1 column 1") << "Command1" << QRect(424, 96, 33, 33);
     QTest::addRow("He, row 1 column 18") << "Command23" << QRect(968, 96, 33, 33);
     QTest::addRow("Sc, row 4 column 3") << "Command7" << QRect(488, 192, 33, 33);
@@ -141,6 +142,7 @@ void TestMainWindow::buttonRectangles_data()
     QTest::addRow("Lr, actinide row last") << "Command8" << QRect(968, 392, 33, 33);
     QTest::addRow("placeholder row 6") << "Command68" << QRect(488, 256, 33, 33);
     QTest::addRow("placeholder row 7") << "Command52" << QRect(488, 288, 33, 33);
+    // clang-format on
 }
 
 void TestMainWindow::buttonRectangles()
@@ -220,60 +222,26 @@ void TestMainWindow::captionsAndToolTipsNameTheElementsRight_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("toolTip");
-    QTest::addRow("hydrogen") << "Command1"
-                              << "H"
-                              << "Hydrogen";
-    QTest::addRow("gallium keeps no blank on its caption") << "Command41"
-                                                           << "Ga"
-                                                           << "Gallium";
-    QTest::addRow("platinum") << "Command61"
-                              << "Pt"
-                              << "Platinum";
-    QTest::addRow("praseodymium") << "Command121"
-                                  << "Pr"
-                                  << "Praseodymium";
-    QTest::addRow("gadolinium") << "Command116"
-                                << "Gd"
-                                << "Gadolinium";
-    QTest::addRow("ruthenium") << "Command79"
-                               << "Ru"
-                               << "Ruthenium";
-    QTest::addRow("rhenium") << "Command64"
-                             << "Re"
-                             << "Rhenium";
-    QTest::addRow("dubnium") << "Command50"
-                             << "Db"
-                             << "Dubnium";
-    QTest::addRow("tungsten") << "Command65"
-                              << "W"
-                              << "Tungsten";
-    QTest::addRow("aluminium") << "Command40"
-                               << "Al"
-                               << "Aluminium";
-    QTest::addRow("sulphur, a regional spelling") << "Command32"
-                                                  << "S"
-                                                  << "Sulphur";
-    QTest::addRow("cesium, a regional spelling") << "Command16"
-                                                 << "Cs"
-                                                 << "Cesium";
-    QTest::addRow("darmstadtium") << "Command132"
-                                  << "Ds"
-                                  << "Darmstadtium";
-    QTest::addRow("copernicium") << "Command130"
-                                 << "Cn"
-                                 << "Copernicium";
-    QTest::addRow("nihonium") << "Command129"
-                              << "Nh"
-                              << "Nihonium";
-    QTest::addRow("tennessine") << "Command125"
-                                << "Ts"
-                                << "Tennessine";
-    QTest::addRow("oganesson") << "Command124"
-                               << "Og"
-                               << "Oganesson";
-    QTest::addRow("lawrencium") << "Command8"
-                                << "Lr"
-                                << "Lawrencium";
+    // clang-format off
+    QTest::addRow("hydrogen") << "Command1" << "H" << "Hydrogen";
+    QTest::addRow("gallium keeps no blank on its caption") << "Command41" << "Ga" << "Gallium";
+    QTest::addRow("platinum") << "Command61" << "Pt" << "Platinum";
+    QTest::addRow("praseodymium") << "Command121" << "Pr" << "Praseodymium";
+    QTest::addRow("gadolinium") << "Command116" << "Gd" << "Gadolinium";
+    QTest::addRow("ruthenium") << "Command79" << "Ru" << "Ruthenium";
+    QTest::addRow("rhenium") << "Command64" << "Re" << "Rhenium";
+    QTest::addRow("dubnium") << "Command50" << "Db" << "Dubnium";
+    QTest::addRow("tungsten") << "Command65" << "W" << "Tungsten";
+    QTest::addRow("aluminium") << "Command40" << "Al" << "Aluminium";
+    QTest::addRow("sulphur, a regional spelling") << "Command32" << "S" << "Sulphur";
+    QTest::addRow("cesium, a regional spelling") << "Command16" << "Cs" << "Cesium";
+    QTest::addRow("darmstadtium") << "Command132" << "Ds" << "Darmstadtium";
+    QTest::addRow("copernicium") << "Command130" << "Cn" << "Copernicium";
+    QTest::addRow("nihonium") << "Command129" << "Nh" << "Nihonium";
+    QTest::addRow("tennessine") << "Command125" << "Ts" << "Tennessine";
+    QTest::addRow("oganesson") << "Command124" << "Og" << "Oganesson";
+    QTest::addRow("lawrencium") << "Command8" << "Lr" << "Lawrencium";
+    // clang-format on
 }
 
 void TestMainWindow::captionsAndToolTipsNameTheElementsRight()
@@ -341,14 +309,12 @@ void TestMainWindow::blockLabels_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QRect>("pixels");
-    QTest::addRow("s-block") << "Label12"
-                             << "s-block" << QRect(424, 48, 65, 17);
-    QTest::addRow("p-block") << "Label13"
-                             << "p-block" << QRect(872, 40, 65, 17);
-    QTest::addRow("d-block") << "Label14"
-                             << "d-block" << QRect(608, 136, 65, 17);
-    QTest::addRow("f-block") << "Label15"
-                             << "f-block" << QRect(416, 384, 65, 17);
+    // clang-format off
+    QTest::addRow("s-block") << "Label12" << "s-block" << QRect(424, 48, 65, 17);
+    QTest::addRow("p-block") << "Label13" << "p-block" << QRect(872, 40, 65, 17);
+    QTest::addRow("d-block") << "Label14" << "d-block" << QRect(608, 136, 65, 17);
+    QTest::addRow("f-block") << "Label15" << "f-block" << QRect(416, 384, 65, 17);
+    // clang-format on
 }
 
 void TestMainWindow::blockLabels()
@@ -382,6 +348,7 @@ void TestMainWindow::bracketLines_data()
     QTest::addColumn<QPoint>("from");
     QTest::addColumn<QPoint>("to");
     QTest::addColumn<bool>("separator");
+    // clang-format off
     QTest::addRow("Line3 s bar") << "Line3" << QPoint(424, 72) << QPoint(488, 72) << false;
     QTest::addRow("Line1 s left leg") << "Line1" << QPoint(424, 88) << QPoint(424, 72) << false;
     QTest::addRow("Line2 s right leg") << "Line2" << QPoint(488, 88) << QPoint(488, 72) << false;
@@ -395,6 +362,7 @@ void TestMainWindow::bracketLines_data()
     QTest::addRow("Line7 f upper arm") << "Line7" << QPoint(488, 352) << QPoint(504, 352) << false;
     QTest::addRow("Line8 f lower arm") << "Line8" << QPoint(488, 416) << QPoint(504, 416) << false;
     QTest::addRow("Line13 separator") << "Line13" << QPoint(416, 0) << QPoint(416, 704) << true;
+    // clang-format on
 }
 
 void TestMainWindow::bracketLines()

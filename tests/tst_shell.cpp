@@ -164,11 +164,13 @@ void TestShell::otherKeysAndClicksChangeNothing_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("text");
+    // clang-format off
     QTest::addRow("space") << int(Qt::Key_Space) << QStringLiteral(" ");
     QTest::addRow("letter") << int(Qt::Key_A) << QStringLiteral("a");
     QTest::addRow("digit") << int(Qt::Key_1) << QStringLiteral("1");
     QTest::addRow("tab") << int(Qt::Key_Tab) << QString();
     QTest::addRow("arrow") << int(Qt::Key_Left) << QString();
+    // clang-format on
 }
 
 void TestShell::otherKeysAndClicksChangeNothing()
