@@ -1,5 +1,6 @@
 #include "catalogue/element_catalogue.h"
 #include "catalogue/element_table.h"
+#include "periodic_rules.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -14,26 +15,6 @@ QStringList fieldsOf(const ElementRecord& record)
     for (int k = 1; k <= ElementRecord::FieldCount; ++k)
         fields << record.field(ElementField(k));
     return fields;
-}
-
-// The atomic number that belongs in a grid cell, from the shape of the periodic table.
-int atomicNumberOfCell(int row, int column)
-{
-    if (row == LanthanideRow)
-        return 53 + column;
-    if (row == ActinideRow)
-        return 85 + column;
-    if (row == 1)
-        return column == 1 ? 1 : 2;
-    const int periodStart[] = {0, 1, 3, 11, 19, 37, 55, 87};
-    const int start = periodStart[row];
-    if (column <= 2)
-        return start + column - 1;
-    if (row <= 3)
-        return start + 2 + (column - 13);
-    if (row <= 5)
-        return start + column - 1;
-    return start + 2 + 14 + (column - 3); // periods 6 and 7 skip the f-block row
 }
 
 } // namespace
@@ -151,7 +132,7 @@ void TestElementCatalogue::atomicNumbersMatchTheGridCells()
     for (const ElementEntry& entry : elementTable()) {
         const ElementRecord* record = catalogue.RecordForButton(QString::fromUtf8(entry.key));
         const int number = record->AtomicNumber.mid(1).trimmed().toInt();
-        QVERIFY2(number == atomicNumberOfCell(entry.row, entry.column),
+        QVERIFY2(number == test::atomicNumberOfCell(entry.row, entry.column),
                  qPrintable(
                      QStringLiteral("%1 holds %2").arg(QString::fromUtf8(entry.key), record->AtomicNumber)));
         numbers.insert(number);

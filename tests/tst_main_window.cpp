@@ -1,5 +1,6 @@
 #include "catalogue/element_catalogue.h"
 #include "mainwindow/main_window.h"
+#include "periodic_rules.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
 #include "ui/client_area.h"
@@ -26,26 +27,30 @@ const QColor BrightGreen(0, 255, 0);
 const QColor Yellow(255, 255, 0);
 const QColor Pink(255, 192, 255);
 
-// The family colour of a grid cell, from the rules of the periodic table rather than from the
-// program's element table, so a row slipped in that table shows up here.
+// The family colour of a grid cell, from the rules of the periodic table.
 QColor expectedColour(int row, int column)
 {
-    if (row == LanthanideRow)
-        return Yellow;
-    if (row == ActinideRow)
-        return Pink;
-    if (column == 1)
+    switch (test::familyOfCell(row, column)) {
+    case Family::AlkaliMetal:
         return Red;
-    if (column == 2)
+    case Family::AlkalineEarthMetal:
         return Green;
-    if (column <= 12)
+    case Family::TransitionMetal:
         return Blue;
-    if (column == 17)
+    case Family::OtherMetal:
+        return Teal;
+    case Family::OtherNonMetal:
+        return Orange;
+    case Family::Halogen:
         return Maroon;
-    if (column == 18)
+    case Family::NobleGas:
         return BrightGreen;
-    const int otherMetalCells = row >= 3 ? std::min(row - 2, 4) : 0;
-    return column - 13 < otherMetalCells ? Teal : Orange;
+    case Family::Lanthanide:
+        return Yellow;
+    case Family::Actinide:
+        return Pink;
+    }
+    return {};
 }
 
 QRect facePixelsOf(const QWidget* button)
@@ -57,8 +62,9 @@ QRect facePixelsOf(const QWidget* button)
 // Points inside the face that no caption or focus mark reaches: above and below the caption.
 QList<QPoint> captionFreePoints(const QWidget* button)
 {
-    const QRect face = facePixelsOf(button);
-    return {face.topLeft(), QPoint(face.center().x(), face.top() + 2), face.bottomRight()};
+    const int mark = FaceButton::FocusMarkWidth;
+    const QRect face = facePixelsOf(button).adjusted(mark, mark, -mark, -mark);
+    return {face.topLeft(), QPoint(face.center().x(), face.top() + 1), face.bottomRight()};
 }
 
 } // namespace

@@ -40,6 +40,7 @@ private slots:
     void shortcutsActWhateverHasTheFocus_data();
     void shortcutsActWhateverHasTheFocus();
     void altOpensTheMenuAndTheLetterPicksTheItem();
+    void f10OpensTheFirstMenu();
     void viewCommands_data();
     void viewCommands();
     void exitAnsweredYesEnds();
@@ -179,6 +180,18 @@ void TestMenuBar::altOpensTheMenuAndTheLetterPicksTheItem()
     QTest::keyClick(menu, Qt::Key_D);
     QTRY_VERIFY(!menu->isVisible());
     QCOMPARE(shownIn(m_window->clientArea()), QStringLiteral("Picture3"));
+}
+
+void TestMenuBar::f10OpensTheFirstMenu()
+{
+    control("Command44")->setFocus();
+    QTest::keyClick(m_window.get(), Qt::Key_F10);
+    auto* menu = m_window->menuBar()->findChild<QMenu*>("main");
+    QTRY_VERIFY(menu->isVisible());
+    // The menu works as it does when opened by its access key.
+    QTest::keyClick(menu, Qt::Key_F);
+    QTRY_VERIFY(!menu->isVisible());
+    QCOMPARE(shownIn(m_window->clientArea()), QStringLiteral("Picture4"));
 }
 
 void TestMenuBar::viewCommands_data()

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 namespace molvara {
 
@@ -98,9 +99,12 @@ QImage trafficConeImage(int size)
     return image;
 }
 
-QImage splashImage()
+QImage splashImage(qreal devicePixelRatio)
 {
-    QImage image = transparentCanvas(SplashImageSize, "splash image");
+    const QSize pixels(int(std::ceil(SplashImageSize.width() * devicePixelRatio)),
+                       int(std::ceil(SplashImageSize.height() * devicePixelRatio)));
+    QImage image = transparentCanvas(pixels, "splash image");
+    image.setDevicePixelRatio(devicePixelRatio);
     image.fill(Qt::black);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

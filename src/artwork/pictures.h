@@ -12,8 +12,9 @@ namespace molvara {
 
 inline constexpr QSize SplashImageSize{1024, 768};
 
-// The splash image: the product name in large bright-green capitals on black.
-QImage splashImage();
+// The splash image: the product name in large bright-green capitals on black, painted at the
+// given device pixel ratio so that it is sharp on a scaled screen.
+QImage splashImage(qreal devicePixelRatio = 1.0);
 
 // The splash window's icon: a four-lobed knot, 48 x 48.
 QIcon knotIcon();

@@ -1,8 +1,10 @@
 #include "main_window.h"
 
 #include "artwork/pictures.h"
+#include "mainwindow/grid_navigation.h"
 #include "mainwindow/main_window_layout.h"
 #include "mainwindow/menu_table.h"
+#include "mainwindow/periodic_grid.h"
 #include "ui/client_area.h"
 #include "ui/control_factory.h"
 #include "ui/face_button.h"
@@ -14,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QShortcut>
 
 namespace molvara {
 
@@ -36,6 +39,7 @@ MainWindow::MainWindow(MessageBoxes& messageBoxes, ChooserDialogs& choosers, QWi
     setWindowIcon(trafficConeIcon());
     setCentralWidget(m_clientArea);
     bindElementButtons();
+    new GridKeyboard(m_controls.elementButtons, this);
     givePanelsTheirPictures(m_controls.panels);
     buildMenuBar();
 
@@ -54,6 +58,12 @@ void MainWindow::bindElementButtons()
         FaceButton* button = m_controls.elementButtons[i];
         // Enter activates the focused button as Space does.
         button->setAutoDefault(true);
+        // A screen reader says the name, and what the face's colour shows.
+        button->setAccessibleName(record->AtomicName);
+        button->setAccessibleDescription(QStringLiteral("%1, %2, %3")
+                                             .arg(record->Symbol.trimmed())
+                                             .arg(record->AtomicNumber.mid(1).trimmed().toInt())
+                                             .arg(QLatin1String(familyName(element.family))));
         connect(button, &QPushButton::clicked, this,
                 [this, record] { m_informationPanel.ShowElement(*record); });
     }
@@ -83,6 +93,10 @@ void MainWindow::buildMenuBar()
         if (entry.handler)
             connect(action, &QAction::triggered, this, entry.handler);
     }
+    // F10 opens the first menu, as on other Linux desktops.
+    auto* openMenus = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(openMenus, &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(menuBar()->actions().constFirst()); });
 }
 
 ChangeCommandContext MainWindow::changeCommandContext()

@@ -46,6 +46,7 @@ constexpr ControlDeclaration swatch(const char* name, int left, int top, Family 
     d.rect = {left, top, 855, 195};
     d.text = " ";
     d.background = familyColour(family);
+    d.accessibleName = familyName(family);
     d.flags = Disabled;
     return d;
 }

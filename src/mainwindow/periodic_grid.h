@@ -38,6 +38,32 @@ constexpr ColourValue familyColour(Family family)
     return NoColour;
 }
 
+// A family as a screen reader says it, as in "Co, 27, transition metal".
+constexpr std::string_view familyName(Family family)
+{
+    switch (family) {
+    case Family::AlkaliMetal:
+        return "alkali metal";
+    case Family::AlkalineEarthMetal:
+        return "alkaline earth metal";
+    case Family::TransitionMetal:
+        return "transition metal";
+    case Family::OtherMetal:
+        return "other metal";
+    case Family::OtherNonMetal:
+        return "other non-metal";
+    case Family::Halogen:
+        return "halogen";
+    case Family::NobleGas:
+        return "noble gas";
+    case Family::Lanthanide:
+        return "lanthanide";
+    case Family::Actinide:
+        return "actinide";
+    }
+    return {};
+}
+
 // The element buttons in grid order, then the two placeholders that mark where the f-block rows
 // belong. Tab order follows the grid, starting at Command1 (hydrogen).
 std::vector<ControlDeclaration> gridButtonDeclarations();

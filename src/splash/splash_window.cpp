@@ -30,7 +30,9 @@ constexpr ControlDeclaration block(const char* name, int left, int width, Colour
 // clang-format off
 constexpr ControlDeclaration SplashLayout[] = {
     {.name = "Picture1", .kind = ControlKind::Picture, .rect = {0, 0, 15615, 11535},
-     .background = SystemColour::MenuText, .flags = TakesFocus, .tabIndex = 0},
+     .background = SystemColour::MenuText, .flags = TakesFocus, .accessibleName = "Molvara is starting",
+     .accessibleDescription = "Press Enter to skip to the periodic table, or Escape to close Molvara.",
+     .tabIndex = 0},
     {.name = "Label1", .container = "Picture1", .rect = {3000, 8400, 10335, 1575}, .text = "Quillmoor",
      .foreground = Red, .font = {"Old English Text MT", 27.75, true}},
     {.name = "Label2", .container = "Picture1", .rect = {6480, 10440, 2055, 255},
@@ -65,7 +67,7 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent)
 
     const BuiltControls built = buildControls(this, SplashLayout);
     m_picture = built.require<PicturePanel>("Picture1");
-    m_picture->setPicture(QPixmap::fromImage(splashImage()));
+    m_picture->setPicture(QPixmap::fromImage(splashImage(devicePixelRatioF())));
     for (std::size_t i = 0; i < m_animated.size(); ++i)
         m_animated[i] = built.require(AnimatedControls[i]);
 

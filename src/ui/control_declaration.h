@@ -56,7 +56,10 @@ struct ControlDeclaration
     FontSpec font{};
     unsigned flags = NoFlags;
     std::string_view toolTip{}; // empty: none
-    int tabIndex = -1;          // -1: not in the tab order
+    // For screen readers, where the control's own text does not say what it is.
+    std::string_view accessibleName{};
+    std::string_view accessibleDescription{};
+    int tabIndex = -1; // -1: not in the tab order
 };
 
 } // namespace molvara

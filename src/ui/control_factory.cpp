@@ -136,6 +136,10 @@ BuiltControls buildControls(QWidget* clientArea, std::span<const ControlDeclarat
             keepDescendersInside(label);
         if (!d.toolTip.empty())
             widget->setToolTip(textOf(d.toolTip));
+        if (!d.accessibleName.empty())
+            widget->setAccessibleName(textOf(d.accessibleName));
+        if (!d.accessibleDescription.empty())
+            widget->setAccessibleDescription(textOf(d.accessibleDescription));
         widget->setEnabled(!(d.flags & Disabled));
         if (d.flags & TakesFocus)
             widget->setFocusPolicy(Qt::StrongFocus);

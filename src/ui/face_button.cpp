@@ -1,7 +1,6 @@
 #include "face_button.h"
 
-#include <QPainter>
-#include <QStyle>
+#include "ui/device_painter.h"
 
 namespace molvara {
 
@@ -19,41 +18,28 @@ void FaceButton::setFaceColour(const QColor& colour)
 void FaceButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QRect r = rect();
-    painter.fillRect(r, m_faceColour);
-
-    // A raised bevel, sunken while pressed, drawn in one-pixel rings around the face.
     const bool sunken = isDown();
-    const QColor outerLight = sunken ? Qt::black : Qt::white;
-    const QColor outerDark = sunken ? Qt::white : Qt::black;
-    const QColor innerLight = sunken ? m_faceColour.darker(160) : m_faceColour.lighter(140);
-    const QColor innerDark = sunken ? m_faceColour.lighter(140) : m_faceColour.darker(160);
-    auto ring = [&](int inset, const QColor& light, const QColor& dark) {
-        const QRect ringRect = r.adjusted(inset, inset, -inset, -inset);
-        painter.setPen(light);
-        painter.drawLine(ringRect.topLeft(), ringRect.topRight());
-        painter.drawLine(ringRect.topLeft(), ringRect.bottomLeft());
-        painter.setPen(dark);
-        painter.drawLine(ringRect.bottomLeft(), ringRect.bottomRight());
-        painter.drawLine(ringRect.topRight(), ringRect.bottomRight());
-    };
-    ring(0, outerLight, outerDark);
-    ring(1, innerLight, innerDark);
+    {
+        DevicePainter device(painter, *this);
+        painter.fillRect(device.all(), m_faceColour);
+        // A raised bevel, sunken while pressed.
+        device.ring(0, sunken ? Qt::black : Qt::white, sunken ? Qt::white : Qt::black);
+        device.ring(1, sunken ? m_faceColour.darker(160) : m_faceColour.lighter(140),
+                    sunken ? m_faceColour.lighter(140) : m_faceColour.darker(160));
+        // The focus: a black ring and a white one just inside the bevel. One of the two stands out
+        // by more than 4.5:1 against any face colour and against the dark window ground.
+        if (hasFocus()) {
+            device.ring(BevelWidth, Qt::black, Qt::black);
+            device.ring(BevelWidth + 1, Qt::white, Qt::white);
+        }
+    }
 
-    const QRect textArea = r.adjusted(BevelWidth, BevelWidth, -BevelWidth, -BevelWidth)
+    const QRect textArea = rect()
+                               .adjusted(BevelWidth, BevelWidth, -BevelWidth, -BevelWidth)
                                .translated(sunken ? QPoint(1, 1) : QPoint());
     painter.setPen(palette().color(QPalette::ButtonText));
     painter.setFont(font());
-    QRect textBounds;
-    painter.drawText(textArea, Qt::AlignCenter | Qt::TextShowMnemonic, text(), &textBounds);
-
-    if (hasFocus() && !text().trimmed().isEmpty()) {
-        // A dotted rectangle close around the caption, so the face colour stays readable.
-        QPen focusPen(palette().color(QPalette::ButtonText));
-        focusPen.setStyle(Qt::DotLine);
-        painter.setPen(focusPen);
-        painter.drawRect(textBounds.adjusted(-1, 0, 0, -1).intersected(textArea.adjusted(0, 0, -1, -1)));
-    }
+    painter.drawText(textArea, Qt::AlignCenter | Qt::TextShowMnemonic, text());
 }
 
 } // namespace molvara

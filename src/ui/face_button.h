@@ -18,6 +18,8 @@ public:
 
     // Pixels of bevel on each side; the face inside them is exactly the face colour.
     static constexpr int BevelWidth = 2;
+    // Pixels of the focus mark just inside the bevel, while the button has the focus.
+    static constexpr int FocusMarkWidth = 2;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,6 @@
 #include "frame_control.h"
 
-#include <QPainter>
+#include "ui/device_painter.h"
 
 namespace molvara {
 
@@ -36,18 +36,21 @@ QRect FrameControl::captionRect() const
 void FrameControl::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QRect all = rect();
-    painter.fillRect(all, m_background);
-
-    // A one-pixel border, filled rather than stroked so that it stays whole on scaled screens,
-    // and open along the top where the caption crosses it.
+    painter.fillRect(rect(), m_background);
     const QRect caption = captionRect();
-    painter.fillRect(QRect(0, 0, caption.left(), 1), BorderColour);
-    painter.fillRect(QRect(caption.right() + 1, 0, all.width() - caption.right() - 1, 1), BorderColour);
-    painter.fillRect(QRect(0, 0, 1, all.height()), BorderColour);
-    painter.fillRect(QRect(all.width() - 1, 0, 1, all.height()), BorderColour);
-    painter.fillRect(QRect(0, all.height() - 1, all.width(), 1), BorderColour);
-
+    {
+        // A one-pixel border, open along the top where the caption crosses it.
+        DevicePainter device(painter, *this);
+        const QRect all = device.all();
+        const int t = device.thickness();
+        const int gapLeft = device.toDevice(caption.left());
+        const int gapRight = device.toDevice(caption.right() + 1);
+        device.fill(QRect(0, 0, gapLeft, t), BorderColour);
+        device.fill(QRect(gapRight, 0, all.width() - gapRight, t), BorderColour);
+        device.fill(QRect(0, 0, t, all.height()), BorderColour);
+        device.fill(QRect(all.width() - t, 0, t, all.height()), BorderColour);
+        device.fill(QRect(0, all.height() - t, all.width(), t), BorderColour);
+    }
     painter.setPen(m_captionColour);
     painter.setFont(font());
     painter.drawText(caption.adjusted(CaptionPadding, 0, -CaptionPadding, 0), Qt::AlignHCenter | Qt::AlignTop,

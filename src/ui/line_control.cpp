@@ -1,6 +1,6 @@
 #include "line_control.h"
 
-#include <QPainter>
+#include "ui/device_painter.h"
 
 namespace molvara {
 
@@ -19,10 +19,15 @@ void LineControl::setLineColour(const QColor& colour)
 
 void LineControl::paintEvent(QPaintEvent*)
 {
-    // Filled as a one-pixel-wide rectangle rather than stroked: a stroked line along the edge of
-    // a one-pixel widget can fall between device pixels on a scaled screen and vanish.
+    // Filled rather than stroked, and as thick in device pixels as every other line, whichever
+    // way it runs: a stroked line along the edge of a one-pixel widget can fall between device
+    // pixels on a scaled screen.
     QPainter painter(this);
-    painter.fillRect(QRect(m_from - pos(), m_to - pos()).normalized(), m_colour);
+    DevicePainter device(painter, *this);
+    const QRect all = device.all();
+    device.fill(QRect(0, 0, width() > 1 ? all.width() : device.thickness(),
+                      height() > 1 ? all.height() : device.thickness()),
+                m_colour);
 }
 
 } // namespace molvara

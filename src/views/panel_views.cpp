@@ -4,8 +4,27 @@
 #include "ui/picture_panel.h"
 
 #include <QGuiApplication>
+#include <QStringList>
 
 namespace molvara {
+
+namespace {
+
+// A screen reader cannot read a picture: the panel's name is the card's heading, its description
+// the rest of the card's text.
+void describe(PicturePanel* panel, const CardDesign& card, const QString& name)
+{
+    QStringList text;
+    for (const CardText& block : card.blocks)
+        text << (block.number.isEmpty() ? block.text : block.number + QLatin1Char(' ') + block.text);
+    if (name.isEmpty())
+        panel->setAccessibleName(text.takeFirst());
+    else
+        panel->setAccessibleName(name);
+    panel->setAccessibleDescription(text.join(QLatin1Char(' ')));
+}
+
+} // namespace
 
 void givePanelsTheirPictures(const PanelArea& area)
 {
@@ -13,11 +32,15 @@ void givePanelsTheirPictures(const PanelArea& area)
                                                   {PanelView::PBlockChart, Block::P},
                                                   {PanelView::DBlockChart, Block::D},
                                                   {PanelView::FBlockChart, Block::F}};
-    for (const auto& [view, block] : charts)
-        area.pictures[std::size_t(view)]->setPictureSource(
+    for (const auto& [view, block] : charts) {
+        PicturePanel* panel = area.pictures[std::size_t(view)];
+        panel->setPictureSource(
             [block = block] { return paintCard(blockChart(block), qGuiApp->devicePixelRatio()); });
-    area.pictures[std::size_t(PanelView::AboutCard)]->setPictureSource(
-        [] { return paintCard(aboutCard(), qGuiApp->devicePixelRatio()); });
+        describe(panel, blockChart(block), QString());
+    }
+    PicturePanel* about = area.pictures[std::size_t(PanelView::AboutCard)];
+    about->setPictureSource([] { return paintCard(aboutCard(), qGuiApp->devicePixelRatio()); });
+    describe(about, aboutCard(), QStringLiteral("About Molvara"));
 }
 
 void showPanelView(const PanelArea& area, PanelView view)

@@ -1,0 +1,143 @@
+#include "catalogue/element_catalogue.h"
+#include "mainwindow/main_window.h"
+#include "periodic_rules.h"
+#include "scripted_dialogs.h"
+#include "splash/splash_window.h"
+#include "test_support.h"
+#include "ui/client_area.h"
+#include "ui/face_button.h"
+#include "ui/picture_panel.h"
+
+#include <QAccessible>
+#include <memory>
+
+using namespace molvara;
+
+namespace {
+
+// What assistive technology reads of a widget.
+QString accessible(QWidget* widget, QAccessible::Text what)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(what) : QString();
+}
+
+} // namespace
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void elementButtonsSayNameNumberAndFamily();
+    void legendSwatchesNameTheirFamily_data();
+    void legendSwatchesNameTheirFamily();
+    void picturePanelsCarryTheirText_data();
+    void picturePanelsCarryTheirText();
+    void splashPictureSaysHowToSkipIt();
+
+private:
+    QWidget* control(const char* name) const { return m_window->clientArea()->findChild<QWidget*>(name); }
+
+    test::ScriptedMessageBoxes m_boxes;
+    test::ScriptedChoosers m_choosers;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestAccessibility::init()
+{
+    m_window = std::make_unique<MainWindow>(m_boxes, m_choosers);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestAccessibility::cleanup()
+{
+    m_window.reset();
+}
+
+void TestAccessibility::elementButtonsSayNameNumberAndFamily()
+{
+    const ElementCatalogue catalogue;
+    const char* const families[] = {"alkali metal", "alkaline earth metal", "transition metal",
+                                    "other metal",  "other non-metal",      "halogen",
+                                    "noble gas",    "lanthanide",           "actinide"};
+    for (const ElementEntry& element : elementTable()) {
+        QWidget* button = control(element.key);
+        const ElementRecord* record = catalogue.RecordForButton(QString::fromUtf8(element.key));
+        QCOMPARE(accessible(button, QAccessible::Name), record->AtomicName);
+        const QString description =
+            QStringLiteral("%1, %2, %3")
+                .arg(record->Symbol.trimmed())
+                .arg(test::atomicNumberOfCell(element.row, element.column))
+                .arg(QString::fromUtf8(families[int(test::familyOfCell(element.row, element.column))]));
+        QCOMPARE(accessible(button, QAccessible::Description), description);
+    }
+    QCOMPARE(accessible(control("Command44"), QAccessible::Description),
+             QStringLiteral("Co, 27, transition metal"));
+    QCOMPARE(accessible(control("Command1"), QAccessible::Description), QStringLiteral("H, 1, alkali metal"));
+}
+
+void TestAccessibility::legendSwatchesNameTheirFamily_data()
+{
+    QTest::addColumn<QString>("swatch");
+    QTest::addColumn<QString>("family");
+    // clang-format off
+    QTest::addRow("red")          << "Command83" << "alkali metal";
+    QTest::addRow("maroon")       << "Command94" << "halogen";
+    QTest::addRow("blue")         << "Command93" << "transition metal";
+    QTest::addRow("teal")         << "Command92" << "other metal";
+    QTest::addRow("orange")       << "Command91" << "other non-metal";
+    QTest::addRow("green")        << "Command90" << "alkaline earth metal";
+    QTest::addRow("bright green") << "Command89" << "noble gas";
+    QTest::addRow("yellow")       << "Command87" << "lanthanide";
+    QTest::addRow("pink")         << "Command88" << "actinide";
+    // clang-format on
+}
+
+void TestAccessibility::legendSwatchesNameTheirFamily()
+{
+    QFETCH(QString, swatch);
+    QFETCH(QString, family);
+    QCOMPARE(accessible(control(qPrintable(swatch)), QAccessible::Name), family);
+}
+
+void TestAccessibility::picturePanelsCarryTheirText_data()
+{
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("says");
+    // clang-format off
+    QTest::addRow("s-block") << "Picture1" << "S-BLOCK ELEMENTS" << "1. They are soft metals.";
+    QTest::addRow("p-block") << "Picture2" << "P-BLOCK ELEMENTS" << "ns2 np1-6";
+    QTest::addRow("d-block") << "Picture3" << "D-BLOCK ELEMENTS" << "5) Most of them are good catalysts.";
+    QTest::addRow("f-block") << "Picture4" << "F-BLOCK ELEMENTS" << "(n-2)f1-14";
+    QTest::addRow("About")   << "Picture5" << "About Molvara"    << "Designed by";
+    // clang-format on
+}
+
+void TestAccessibility::picturePanelsCarryTheirText()
+{
+    QFETCH(QString, panel);
+    QFETCH(QString, name);
+    QFETCH(QString, says);
+    QWidget* picture = control(qPrintable(panel));
+    QCOMPARE(accessible(picture, QAccessible::Name), name);
+    QVERIFY2(accessible(picture, QAccessible::Description).contains(says),
+             qPrintable(accessible(picture, QAccessible::Description)));
+}
+
+void TestAccessibility::splashPictureSaysHowToSkipIt()
+{
+    SplashWindow splash;
+    QWidget* picture = splash.picturePanel();
+    QCOMPARE(accessible(picture, QAccessible::Name), QStringLiteral("Molvara is starting"));
+    QVERIFY(accessible(picture, QAccessible::Description).contains(QStringLiteral("Press Enter to skip")));
+    QVERIFY(accessible(picture, QAccessible::Description).contains(QStringLiteral("Escape")));
+}
+
+MOLVARA_TEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
