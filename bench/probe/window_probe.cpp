@@ -1,6 +1,7 @@
 // Starts a program on the current X display and times what a person sees: its first window
 // mapped and painted, then, after Enter, its second window mapped and painted, with the
-// resident memory a while after each. Prints one JSON line of times in ms since the fork.
+// resident memory a while after each and the CPU time the program spent getting there. Prints
+// one JSON line: times in ms (the first window's since the fork, the second's since the Enter).
 //
 //   window_probe --first-title T --second-title T [--second-colours RRGGBB,...] -- PROGRAM ARGS
 //
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <map>
@@ -126,6 +128,26 @@ long residentKiB(pid_t pid)
     return -1;
 }
 
+// CPU time the program's threads have run so far, from the scheduler's nanosecond counts: on a
+// shared machine it moves far less with the load than the wall-clock time does.
+double cpuMs(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    double total = 0;
+    if (DIR* dir = opendir(tasks.c_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] == '.')
+                continue;
+            std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
+            double runNs = 0;
+            if (schedstat >> runNs)
+                total += runNs / 1e6;
+        }
+        closedir(dir);
+    }
+    return total;
+}
+
 class Probe
 {
 public:
@@ -171,6 +193,7 @@ public:
         const double firstMapped = elapsedMs();
         const double firstPainted =
             waitForPaint(first, [](const XImage* image) { return manyColours(image); });
+        const double firstCpu = cpuMs(g_program);
         waitUntil(firstMapped + m_options.settleMs);
         const long firstResident = residentKiB(g_program);
 
@@ -179,6 +202,7 @@ public:
         XSync(m_display, False);
         waitUntil(elapsedMs() + 100);
         const KeyCode enter = XKeysymToKeycode(m_display, XK_Return);
+        const double cpuBeforeEnter = cpuMs(g_program);
         const double enterSent = elapsedMs();
         XTestFakeKeyEvent(m_display, enter, True, CurrentTime);
         XTestFakeKeyEvent(m_display, enter, False, CurrentTime);
@@ -188,13 +212,15 @@ public:
         const double secondMapped = elapsedMs();
         const double secondPainted =
             waitForPaint(second, [this](const XImage* image) { return showsColours(image); });
+        const double secondCpu = cpuMs(g_program) - cpuBeforeEnter;
         waitUntil(secondMapped + m_options.settleMs);
         const long secondResident = residentKiB(g_program);
 
-        std::printf("{\"mapped_ms\": %.3f, \"painted_ms\": %.3f, \"rss_first_kib\": %ld, "
-                    "\"handover_mapped_ms\": %.3f, \"handover_painted_ms\": %.3f, \"rss_second_kib\": %ld}\n",
-                    firstMapped, firstPainted, firstResident, secondMapped - enterSent,
-                    secondPainted - enterSent, secondResident);
+        std::printf("{\"mapped_ms\": %.3f, \"painted_ms\": %.3f, \"cpu_ms\": %.3f, \"rss_first_kib\": %ld, "
+                    "\"handover_mapped_ms\": %.3f, \"handover_painted_ms\": %.3f, \"handover_cpu_ms\": %.3f, "
+                    "\"rss_second_kib\": %ld}\n",
+                    firstMapped, firstPainted, firstCpu, firstResident, secondMapped - enterSent,
+                    secondPainted - enterSent, secondCpu, secondResident);
         std::fflush(stdout);
         kill(g_program, SIGTERM);
         waitpid(g_program, nullptr, 0);
