@@ -12,6 +12,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 #include <algorithm>
 #include <cerrno>
@@ -329,8 +330,9 @@ private:
     template <typename Painted> double waitForPaint(Window window, Painted painted)
     {
         const double until = deadline();
-        // The program may have drawn before the damage watch began.
-        if (isPainted(window, painted))
+        // The program may have drawn before the damage watch began; the damage so far tells
+        // without fetching an image, which would hold up the X server while the program starts.
+        if (damagedSoFar(window) && isPainted(window, painted))
             return elapsedMs();
         XEvent event;
         while (nextEvent(event, until)) {
@@ -346,6 +348,18 @@ private:
                 return seen;
         }
         fail("the window was not painted in time");
+    }
+
+    bool damagedSoFar(Window window)
+    {
+        const XserverRegion parts = XFixesCreateRegion(m_display, nullptr, 0);
+        XDamageSubtract(m_display, m_damages[window], None, parts);
+        int count = 0;
+        XRectangle* rectangles = XFixesFetchRegion(m_display, parts, &count);
+        if (rectangles)
+            XFree(rectangles);
+        XFixesDestroyRegion(m_display, parts);
+        return count > 0;
     }
 
     template <typename Painted> bool isPainted(Window window, Painted painted)
