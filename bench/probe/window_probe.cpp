@@ -29,6 +29,7 @@
 #include <optional>
 #include <poll.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -183,6 +184,8 @@ public:
         if (child < 0)
             fail(std::string("fork: ") + std::strerror(errno));
         if (child == 0) {
+            // The program goes with the probe, however the probe ends.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
             execvp(m_options.command[0], m_options.command.data());
             std::fprintf(stderr, "window_probe: cannot start %s: %s\n", m_options.command[0],
                          std::strerror(errno));
