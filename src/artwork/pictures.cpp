@@ -11,14 +11,20 @@ namespace molvara {
 
 namespace {
 
-QImage transparentCanvas(QSize size, const char* what)
+QImage canvas(QSize size, QImage::Format format, const char* what)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size, format);
     if (image.isNull())
         throw FatalError(QStringLiteral("cannot make the %1 (%2 x %3 pixels)")
                              .arg(QString::fromUtf8(what))
                              .arg(size.width())
                              .arg(size.height()));
+    return image;
+}
+
+QImage transparentCanvas(QSize size, const char* what)
+{
+    QImage image = canvas(size, QImage::Format_ARGB32_Premultiplied, what);
     image.fill(Qt::transparent);
     return image;
 }
@@ -103,7 +109,8 @@ QImage splashImage(qreal devicePixelRatio)
 {
     const QSize pixels(int(std::ceil(SplashImageSize.width() * devicePixelRatio)),
                        int(std::ceil(SplashImageSize.height() * devicePixelRatio)));
-    QImage image = transparentCanvas(pixels, "splash image");
+    // Opaque, so that the window's pixmap takes it over as it is, with no conversion.
+    QImage image = canvas(pixels, QImage::Format_RGB32, "splash image");
     image.setDevicePixelRatio(devicePixelRatio);
     image.fill(Qt::black);
     QPainter painter(&image);
@@ -119,9 +126,8 @@ QImage splashImage(qreal devicePixelRatio)
     const QRectF bounds = name.boundingRect();
     const QPointF centre(SplashImageSize.width() / 2.0, SplashImageSize.height() / 3.0 + 20);
     name.translate(centre - bounds.center());
-    painter.setPen(QPen(QColor(255, 250, 215), 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(QColor(0, 255, 0));
-    painter.drawPath(name);
+    // The letters are filled over the inner half of their outline, so that it shows outside only.
+    painter.strokePath(name, QPen(QColor(255, 250, 215), 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.fillPath(name, QColor(0, 255, 0));
     return image;
 }

@@ -56,17 +56,40 @@ QWidget* makeLabel(QWidget* parent, const ControlDeclaration& d)
 
 // A one-line box a little shorter than its font's deepest glyphs would cut their tails ("Mg" in
 // the 120-point symbol, whose box is sized for Windows' Times New Roman): such a label grows down
-// just that much. Labels are transparent, so the extra pixels hide nothing.
-void keepDescendersInside(QLabel* label)
+// just that much. Labels are transparent, so the extra pixels hide nothing. Each font is measured
+// once, since measuring loads and shapes glyphs.
+class DescenderDepths
 {
-    const QFontMetrics metrics(label->font());
-    if (label->height() >= 2 * metrics.lineSpacing())
-        return;
-    const int overhang =
-        metrics.ascent() + metrics.tightBoundingRect(QStringLiteral("gjpqy")).bottom() + 1 - label->height();
-    if (overhang > 0)
-        label->resize(label->width(), label->height() + overhang);
-}
+public:
+    void keepInside(QLabel* label)
+    {
+        // A blank label shows no tails: the splash window's blocks, for one.
+        if (label->text().trimmed().isEmpty())
+            return;
+        const auto [depth, lineSpacing] = measure(label->font());
+        if (label->height() >= 2 * lineSpacing)
+            return;
+        const int overhang = depth - label->height();
+        if (overhang > 0)
+            label->resize(label->width(), label->height() + overhang);
+    }
+
+private:
+    std::pair<int, int> measure(const QFont& font)
+    {
+        const QString key = font.key();
+        if (const auto known = m_measured.constFind(key); known != m_measured.cend())
+            return *known;
+        const QFontMetrics metrics(font);
+        const std::pair<int, int> measured{
+            metrics.ascent() + metrics.tightBoundingRect(QStringLiteral("gjpqy")).bottom() + 1,
+            metrics.lineSpacing()};
+        m_measured.insert(key, measured);
+        return measured;
+    }
+
+    QHash<QString, std::pair<int, int>> m_measured;
+};
 
 QWidget* makeButton(QWidget* parent, const ControlDeclaration& d)
 {
@@ -124,6 +147,7 @@ bool paintedOnContainer(ControlKind kind)
 
 BuiltControls buildControls(QWidget* clientArea, std::span<const ControlDeclaration> declarations)
 {
+    DescenderDepths descenders;
     BuiltControls built;
     std::vector<QWidget*> widgets;
     widgets.reserve(declarations.size());
@@ -133,7 +157,7 @@ BuiltControls buildControls(QWidget* clientArea, std::span<const ControlDeclarat
         built.add(widget);
         applyFont(widget, d.font);
         if (auto* label = qobject_cast<QLabel*>(widget))
-            keepDescendersInside(label);
+            descenders.keepInside(label);
         if (!d.toolTip.empty())
             widget->setToolTip(textOf(d.toolTip));
         if (!d.accessibleName.empty())
