@@ -102,8 +102,10 @@ public:
         rawRecord(82, body);
         record(37, {handle});
     }
-    // EMR_EXTTEXTOUTW at `at`, in the colour set by EMR_SETTEXTCOLOR.
-    void text(QPoint at, const QString& text, const QColor& colour)
+    // EMR_EXTTEXTOUTW at `at`, in the colour set by EMR_SETTEXTCOLOR. With ETO_GLYPH_INDEX (0x10)
+    // in `options` the text's code points stand for glyph numbers, which libemf2svg maps back to
+    // characters through fontconfig.
+    void text(QPoint at, const QString& text, const QColor& colour, quint32 options = 0)
     {
         record(24, {colourRef(colour)});
         const quint32 count = quint32(text.size());
@@ -115,7 +117,7 @@ public:
         appendU32(body, 1);                            // GM_COMPATIBLE
         appendU32(body, 0), appendU32(body, 0);        // scales (floats 0)
         appendU32(body, quint32(at.x())), appendU32(body, quint32(at.y()));
-        appendU32(body, count), appendU32(body, stringAt), appendU32(body, 0);
+        appendU32(body, count), appendU32(body, stringAt), appendU32(body, options);
         appendU32(body, 0), appendU32(body, 0), appendU32(body, 0), appendU32(body, 0); // clip rectangle
         appendU32(body, stringAt + stringBytes);                                        // advances
         QByteArray string(stringBytes, '\0');
@@ -165,13 +167,13 @@ inline QByteArray makeEmf(const QColor& colour)
     return emf.bytes();
 }
 
-inline QByteArray makeEmfWithText(const QString& face, const QString& text)
+inline QByteArray makeEmfWithText(const QString& face, const QString& text, quint32 options = 0)
 {
     EmfWriter emf(QSize(200, 60));
     emf.solidBrush(1, Qt::white);
     emf.rectangle(QRect(QPoint(0, 0), QPoint(199, 59)));
     emf.font(2, face, 24);
-    emf.text(QPoint(10, 10), text, Qt::black);
+    emf.text(QPoint(10, 10), text, Qt::black, options);
     return emf.bytes();
 }
 

@@ -64,6 +64,7 @@ PictureLoader::PictureLoader(QString readerPath, std::chrono::milliseconds deadl
     : QObject(parent), m_readerPath(std::move(readerPath))
 {
     m_deadline.setSingleShot(true);
+    m_deadline.setTimerType(Qt::PreciseTimer); // a coarse timer may fire 5 % early
     m_deadline.setInterval(deadline);
     connect(&m_deadline, &QTimer::timeout, this, &PictureLoader::deadlinePassed);
 }

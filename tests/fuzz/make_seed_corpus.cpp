@@ -36,6 +36,7 @@ int main(int argc, char** argv)
         {"picture.xbm", encoded(picture.convertToFormat(QImage::Format_Mono), "XBM")},
         {"rectangle.emf", makeEmf(Qt::red)},
         {"text.emf", makeEmfWithText(QStringLiteral("Liberation Serif"), QStringLiteral("Li"))},
+        {"glyphs.emf", makeEmfWithText(QStringLiteral("Liberation Sans"), QStringLiteral("Li"), 0x10)},
     };
     for (const auto& [name, bytes] : seeds) {
         QFile file(folder.filePath(QString::fromLatin1(name)));

@@ -15,10 +15,11 @@ extern "C" const char* __asan_default_options()
     return "allocator_may_return_null=1:max_allocation_size_mb=1024";
 }
 
-// libemf2svg leaks a few bytes on every conversion inside the library itself.
+// Third-party libraries only: libemf2svg leaks a few bytes on every conversion, and fontconfig,
+// which it starts and ends for every font it looks up, a few more.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:emf2svg\n";
+    return "leak:emf2svg\nleak:libfontconfig\n";
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
