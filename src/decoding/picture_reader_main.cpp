@@ -51,6 +51,15 @@ void limitResources()
     limit(RLIMIT_CORE, 0, 0);
 }
 
+// Nothing of the window's but the two pipes; close_range is missing from kernels before 5.9.
+void closeInheritedDescriptors()
+{
+    if (::close_range(3, ~0U, 0) == 0)
+        return;
+    for (long descriptor = 3, end = ::sysconf(_SC_OPEN_MAX); descriptor < end; ++descriptor)
+        ::close(int(descriptor));
+}
+
 DecodedPicture refused(PictureFault fault)
 {
     return {QImage(), fault, {}};
@@ -131,7 +140,7 @@ bool send(const DecodedPicture& decoded)
 
 int main(int argc, char** argv)
 {
-    ::close_range(3, ~0U, 0); // nothing of the window's but the two pipes
+    closeInheritedDescriptors();
     limitResources();
     // Fonts for the text in metafiles, with no display to talk to.
     qputenv("QT_QPA_PLATFORM", "offscreen");
