@@ -15,12 +15,19 @@ extern "C" const char* __asan_default_options()
     return "allocator_may_return_null=1:max_allocation_size_mb=1024";
 }
 
-// Third-party libraries only: libemf2svg leaks a few bytes on every conversion, and fontconfig,
-// which it starts and ends for every font it looks up, a few more.
+// Third-party libraries only: libemf2svg leaks a few bytes on every conversion, and fontconfig a
+// few more on the lookups libemf2svg makes.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:emf2svg\nleak:libfontconfig\n";
 }
+
+// libemf2svg ends fontconfig (FcFini) after each font it looks up for text given as glyph
+// numbers, under the feet of Qt's font database. In a process that decodes many metafiles, as this
+// one does, a later FcFini then aborts in FcCacheFini. The picture reader decodes one picture and
+// ends, so it never meets this (the loader's tests decode two such files one after the other);
+// here fontconfig is kept running instead, as by any program that never calls FcFini.
+extern "C" void FcFini() {}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -30,6 +37,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     static char name[] = "picture_decoder_fuzzer";
     static char* argv[] = {name, nullptr};
     static QGuiApplication application(argc, argv);
+    // The decoders' complaints about broken files would drown libFuzzer's report.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     return 0;
 }
 
