@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <memory>
 
 using namespace molvara;
@@ -34,6 +35,8 @@ private slots:
     void cancelReadsTheLastFileAgain();
     void pictureThatCannotBeShownIsNamedAndChangesNothing_data();
     void pictureThatCannotBeShownIsNamedAndChangesNothing();
+    void theWindowGoesOnUnderABusyCursorWhileAPictureLoads();
+    void aReaderThatCrashesIsAWarning();
 
 private:
     QString writePicture(const QString& name, QSize size, const QColor& colour)
@@ -45,10 +48,23 @@ private:
             qFatal("cannot write a fixture");
         return path;
     }
-    void choosePicture(const std::optional<QString>& file)
+    // Chooses a file (nothing: cancels the chooser) and waits until the reader has answered,
+    // which the end of the busy cursor shows.
+    void choosePicture(const std::optional<QString>& file, MainWindow* window = nullptr)
     {
         m_choosers.files = {file};
-        m_window->menuBar()->findChild<QAction*>("Bgpic")->trigger();
+        (window ? window : m_window.get())->menuBar()->findChild<QAction*>("Bgpic")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::overrideCursor(), 10000);
+    }
+    QString fakeReader(const QString& name, const QByteArray& script)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write("#!/bin/sh\n" + script + "\n") < 0)
+            qFatal("cannot write a fake reader");
+        file.close();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
     }
     QImage clientPixels() const { return m_window->clientArea()->grab().toImage(); }
 
@@ -62,7 +78,7 @@ void TestBackgroundPicture::init()
 {
     m_boxes = {};
     m_choosers = {};
-    m_window = std::make_unique<MainWindow>(m_boxes, m_choosers);
+    m_window = std::make_unique<MainWindow>(m_boxes, m_choosers, MOLVARA_PICTURE_READER);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
@@ -179,6 +195,49 @@ void TestBackgroundPicture::pictureThatCannotBeShownIsNamedAndChangesNothing()
              qPrintable(m_boxes.warnings[0].text));
     QCOMPARE(clientPixels(), before);
     QVERIFY(m_window->isVisible());
+}
+
+void TestBackgroundPicture::theWindowGoesOnUnderABusyCursorWhileAPictureLoads()
+{
+    const QString picture = writePicture("slow.bmp", QSize(20, 20), Red);
+    // A reader that takes its time, then answers as the real one does.
+    MainWindow window(m_boxes, m_choosers,
+                      fakeReader("slow-reader", "sleep 1; exec " MOLVARA_PICTURE_READER));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    int ticks = 0;
+    QTimer ticking;
+    connect(&ticking, &QTimer::timeout, this, [&] { ++ticks; });
+    ticking.start(20);
+
+    m_choosers.files = {picture};
+    window.menuBar()->findChild<QAction*>("Bgpic")->trigger();
+    QVERIFY(QGuiApplication::overrideCursor());
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    QVERIFY(window.clientArea()->backgroundPicture().isNull());
+
+    QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::overrideCursor(), 10000);
+    QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks)));
+    QCOMPARE(window.clientArea()->backgroundPicture().toImage().pixelColor(5, 5), Red);
+    QVERIFY(m_boxes.warnings.isEmpty());
+}
+
+void TestBackgroundPicture::aReaderThatCrashesIsAWarning()
+{
+    MainWindow window(m_boxes, m_choosers, fakeReader("crashing-reader", "kill -SEGV $$"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage before = window.clientArea()->grab().toImage();
+    const QString picture = writePicture("any.bmp", QSize(20, 20), Red);
+
+    choosePicture(picture, &window);
+
+    QCOMPARE(m_boxes.warnings.size(), 1);
+    QCOMPARE(m_boxes.warnings[0].text,
+             QStringLiteral("Molvara cannot show the picture \"%1\": the picture could not be decoded.")
+                 .arg(picture));
+    QCOMPARE(window.clientArea()->grab().toImage(), before);
+    QVERIFY(window.isVisible());
 }
 
 MOLVARA_TEST_MAIN(TestBackgroundPicture)

@@ -1,92 +1,61 @@
+#include "picture_fixtures.h"
 #include "views/common_dialog.h"
 #include "views/picture_loader.h"
 
-#include <QBuffer>
+#include <QDir>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
+#include <csignal>
+#include <optional>
 #include <sys/stat.h>
 
 using namespace molvara;
+using namespace molvara::test;
+using namespace std::chrono_literals;
 
 namespace {
 
-// A small enhanced metafile, written record by record: a 40 x 30 picture holding a filled
-// rectangle in `colour`.
-QByteArray makeEmf(const QColor& colour)
+// Long enough for a reader built with sanitizers to start on a busy machine.
+constexpr auto ReaderDeadline = 3000ms;
+constexpr auto FakeReaderDeadline = 500ms;
+// Text as glyph numbers: libemf2svg looks the font up through fontconfig, and ends fontconfig.
+constexpr quint32 GlyphIndices = 0x10;
+
+const QString NotAPicture = QStringLiteral("not a picture this program reads");
+const QString CutShort = QStringLiteral("not a picture this program reads (the file is cut short)");
+const QString Undecodable = QStringLiteral("the picture could not be decoded");
+const QString TookTooLong = QStringLiteral("took too long");
+
+// What the loader delivers for one file, waiting no longer than the deadline allows.
+std::optional<LoadedPicture> load(PictureLoader& loader, const QString& path)
 {
-    QByteArray bytes;
-    const auto u32 = [&bytes](quint32 value) {
-        char raw[4];
-        qToLittleEndian(value, raw);
-        bytes.append(raw, 4);
-    };
-    const auto rect = [&](qint32 l, qint32 t, qint32 r, qint32 b) {
-        u32(quint32(l)), u32(quint32(t)), u32(quint32(r)), u32(quint32(b));
-    };
-    const quint32 total = 88 + 24 + 12 + 24 + 20;
-    u32(1), u32(88);       // EMR_HEADER
-    rect(0, 0, 39, 29);    // bounds, device pixels
-    rect(0, 0, 1058, 793); // frame, 0.01 mm
-    u32(0x464D4520), u32(0x10000), u32(total), u32(5);
-    u32(2);                                  // handles, reserved
-    u32(0), u32(0), u32(0);                  // description, palette
-    u32(1024), u32(768), u32(271), u32(203); // reference device in pixels and millimetres
-    u32(39), u32(24), u32(1);                // EMR_CREATEBRUSHINDIRECT into handle 1
-    u32(0), u32(quint32(colour.red() | colour.green() << 8 | colour.blue() << 16)), u32(0);
-    u32(37), u32(12), u32(1); // EMR_SELECTOBJECT
-    u32(43), u32(24);         // EMR_RECTANGLE
-    rect(0, 0, 39, 29);
-    u32(14), u32(20), u32(0), u32(16), u32(20); // EMR_EOF
-    Q_ASSERT(bytes.size() == qsizetype(total));
-    return bytes;
+    std::optional<LoadedPicture> result;
+    QEventLoop loop;
+    const QMetaObject::Connection delivered =
+        QObject::connect(&loader, &PictureLoader::loaded, &loop, [&](const LoadedPicture& picture) {
+            result = picture;
+            loop.quit();
+        });
+    QTimer::singleShot(20s, &loop, &QEventLoop::quit);
+    loader.load(path);
+    if (!result)
+        loop.exec();
+    QObject::disconnect(delivered);
+    return result;
 }
 
-QByteArray encoded(const QImage& image, const char* format)
+// The processes this test has started and not yet reaped.
+QStringList childProcesses()
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, 100);
-    return bytes;
-}
-
-QImage twoColourImage()
-{
-    QImage image(16, 8, QImage::Format_RGB32);
-    image.fill(QColor(200, 30, 30));
-    for (int y = 0; y < 8; ++y)
-        for (int x = 8; x < 16; ++x)
-            image.setPixelColor(x, y, QColor(30, 30, 200));
-    return image;
-}
-
-bool near(const QColor& a, const QColor& b, int tolerance)
-{
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
-           qAbs(a.blue() - b.blue()) <= tolerance;
-}
-
-// A BMP header that declares far more pixels than the file holds.
-QByteArray hugeBmpHeader(qint32 side)
-{
-    QByteArray bmp = encoded(QImage(4, 4, QImage::Format_RGB32), "BMP");
-    qToLittleEndian<qint32>(side, bmp.data() + 18);
-    qToLittleEndian<qint32>(side, bmp.data() + 22);
-    return bmp;
-}
-
-// Noise, so that most of the JPEG is scan data.
-QImage noisyImage()
-{
-    QImage image(256, 256, QImage::Format_RGB32);
-    quint32 seed = 12345;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            image.setPixel(x, y, seed >> 8);
-        }
-    return image;
+    QStringList children;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(tasks.filePath(task + "/children"));
+        if (file.open(QIODevice::ReadOnly))
+            children += QString::fromLatin1(file.readAll()).split(' ', Qt::SkipEmptyParts);
+    }
+    return children;
 }
 
 } // namespace
@@ -98,12 +67,18 @@ class TestPictureLoader : public QObject
 private slots:
     void initTestCase();
 
-    void readablePictures_data();
-    void readablePictures();
-    void refusedInputs_data();
-    void refusedInputs();
-    void damagedEmfsAreRefusedOrDrawnNeverCrash();
-    void emptyNameIsNoPicture();
+    void filesAreRefusedBeforeAnyReaderRuns_data();
+    void filesAreRefusedBeforeAnyReaderRuns();
+    void emptyNameIsNoPictureDeliveredLater();
+    void picturesComeThroughTheReader_data();
+    void picturesComeThroughTheReader();
+    void hostileFiles_data();
+    void hostileFiles();
+    void misbehavingReaders_data();
+    void misbehavingReaders();
+    void slowReaderIsKilledAtItsDeadlineWhileEventsRun();
+    void secondLoadReplacesTheFirst();
+    void cancelledLoadDeliversNothing();
     void filterBecomesOneQtFileType();
 
 private:
@@ -115,146 +90,245 @@ private:
             qFatal("cannot write a fixture");
         return path;
     }
+    QString fakeReader(const QString& name, const QByteArray& script)
+    {
+        const QString path = write(name, "#!/bin/sh\n" + script + "\n");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
 
     QTemporaryDir m_dir;
+    QString m_slowJpeg;
+    QString m_smallBmp;
 };
 
 void TestPictureLoader::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    m_slowJpeg = write("slow.jpg", progressiveJpeg(6000, 20000));
+    m_smallBmp = write("small.bmp", encoded(twoColourImage(), "BMP"));
 }
 
-void TestPictureLoader::readablePictures_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<QPoint>("at");
-    QTest::addColumn<QColor>("colour");
-    QTest::addColumn<int>("tolerance");
-    const QImage image = twoColourImage();
-    QTest::addRow("JPEG") << "small.jpg" << encoded(image, "JPEG") << QSize(16, 8) << QPoint(2, 4)
-                          << QColor(200, 30, 30) << 24;
-    QTest::addRow("BMP") << "small.bmp" << encoded(image, "BMP") << QSize(16, 8) << QPoint(12, 4)
-                         << QColor(30, 30, 200) << 0;
-    QTest::addRow("PNG, which Qt reads too")
-        << "small.png" << encoded(image, "PNG") << QSize(16, 8) << QPoint(12, 4) << QColor(30, 30, 200) << 0;
-    QTest::addRow("EMF") << "small.emf" << makeEmf(QColor(0, 160, 80)) << QSize(40, 30) << QPoint(20, 15)
-                         << QColor(0, 160, 80) << 2;
-    QTest::addRow("JPEG named .bmp") << "misnamed.bmp" << encoded(image, "JPEG") << QSize(16, 8)
-                                     << QPoint(12, 4) << QColor(30, 30, 200) << 24;
-}
-
-void TestPictureLoader::readablePictures()
-{
-    QFETCH(QString, name);
-    QFETCH(QByteArray, bytes);
-    QFETCH(QSize, size);
-    QFETCH(QPoint, at);
-    QFETCH(QColor, colour);
-    QFETCH(int, tolerance);
-    const LoadedPicture picture = loadPicture(write(name, bytes));
-    QVERIFY2(picture.ok(), qPrintable(picture.failure));
-    QCOMPARE(picture.image.size(), size);
-    const QColor seen = picture.image.pixelColor(at);
-    QVERIFY2(near(seen, colour, tolerance), qPrintable(seen.name() + QLatin1String(" vs ") + colour.name()));
-}
-
-void TestPictureLoader::refusedInputs_data()
+void TestPictureLoader::filesAreRefusedBeforeAnyReaderRuns_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("reason");
-
-    const QByteArray jpeg = encoded(noisyImage(), "JPEG");
-    const QByteArray emf = makeEmf(Qt::red);
-    QByteArray badRecord = emf;
-    qToLittleEndian<quint32>(0x7FFFFFF0, badRecord.data() + 88 + 4);
-    QByteArray wrongLength = emf;
-    qToLittleEndian<quint32>(quint32(emf.size() + 400), wrongLength.data() + 48);
-    QByteArray hugeEmf = emf;
-    qToLittleEndian<qint32>(100000, hugeEmf.data() + 16);
-    qToLittleEndian<qint32>(100000, hugeEmf.data() + 20);
-    QByteArray garbage(4096, '\0');
-    for (qsizetype i = 0; i < garbage.size(); ++i)
-        garbage[i] = char((i * 7919 + 13) % 251);
-
-    QTest::addRow("missing file") << m_dir.filePath("nowhere.jpg") << "no such file";
-    QTest::addRow("inside a missing folder") << m_dir.filePath("none/x.jpg") << "no such file";
-    QTest::addRow("empty file") << write("empty.jpg", {}) << "not a picture";
-    QTest::addRow("JPEG cut short") << write("cut.jpg", jpeg.left(jpeg.size() * 2 / 3)) << "not a picture";
-    QTest::addRow("JPEG cut in its header") << write("cut-header.jpg", jpeg.left(40)) << "not a picture";
-    QTest::addRow("text named .jpg") << write("text.jpg", "This is not a picture.\n") << "not a picture";
-    QTest::addRow("garbage named .emf") << write("garbage.emf", garbage) << "not a picture";
-    QTest::addRow("EMF with a record past its end") << write("bad-record.emf", badRecord) << "not a picture";
-    QTest::addRow("EMF whose header lies about its length")
-        << write("bad-length.emf", wrongLength) << "not a picture";
-    QTest::addRow("EMF cut at a record boundary") << write("cut.emf", emf.left(88 + 24)) << "not a picture";
-    QTest::addRow("EMF of 10 gigapixels") << write("huge.emf", hugeEmf) << "too large";
-    QTest::addRow("BMP header declaring 49 megapixels")
-        << write("huge.bmp", hugeBmpHeader(7000)) << "too large";
-    // Qt's own reader already refuses this one outright.
-    QTest::addRow("BMP header declaring 900 megapixels")
-        << write("huger.bmp", hugeBmpHeader(30000)) << "not a picture";
-    QTest::addRow("a directory") << m_dir.path() << "not a regular file";
     const QString fifo = m_dir.filePath("pipe.jpg");
     QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
-    QTest::addRow("a FIFO, which must not block") << fifo << "not a regular file";
-    QTest::addRow("a device") << "/dev/zero"
-                              << "not a regular file";
     const QString big = m_dir.filePath("big.bmp");
     QFile bigFile(big);
     QVERIFY(bigFile.open(QIODevice::WriteOnly) && bigFile.resize(MaxPictureFileBytes + 1)); // sparse
     bigFile.close();
-    QTest::addRow("file over 64 MiB") << big << "too large";
+
+    // clang-format off
+    QTest::addRow("missing file")            << m_dir.filePath("nowhere.jpg") << "no such file";
+    QTest::addRow("inside a missing folder") << m_dir.filePath("none/x.jpg") << "no such file";
+    QTest::addRow("a directory")             << m_dir.path() << "not a regular file";
+    QTest::addRow("a FIFO, which must not block") << fifo << "not a regular file";
+    QTest::addRow("a device")                << "/dev/zero" << "not a regular file";
+    QTest::addRow("file over 64 MiB")        << big << "too large (over 64 MiB)";
+    // clang-format on
 }
 
-void TestPictureLoader::refusedInputs()
+// The reader here crashes: a reason other than its crash shows the file never reached it.
+void TestPictureLoader::filesAreRefusedBeforeAnyReaderRuns()
 {
     QFETCH(QString, path);
     QFETCH(QString, reason);
-    QElapsedTimer clock;
-    clock.start();
-    const LoadedPicture picture = loadPicture(path);
-    QVERIFY(!picture.ok());
-    QVERIFY(picture.image.isNull());
-    QVERIFY2(picture.failure.startsWith(reason), qPrintable(picture.failure));
-    QVERIFY(clock.elapsed() < 5000);
+    PictureLoader loader(fakeReader("crash", "kill -SEGV $$"), FakeReaderDeadline);
+    const std::optional<LoadedPicture> picture = load(loader, path);
+    QVERIFY(picture);
+    QVERIFY(picture->image.isNull());
+    QCOMPARE(picture->failure, reason);
 }
 
-void TestPictureLoader::damagedEmfsAreRefusedOrDrawnNeverCrash()
+void TestPictureLoader::emptyNameIsNoPictureDeliveredLater()
 {
-    // Every byte of a good file set to a few telling values, and the file cut at every length.
-    const QByteArray good = makeEmf(Qt::blue);
-    QList<QByteArray> damaged;
-    for (qsizetype offset = 0; offset < good.size(); ++offset)
-        for (const char value : {'\x00', '\x7F', '\xFF', '\x80'}) {
-            QByteArray bytes = good;
-            bytes[offset] = value;
-            damaged << bytes;
-        }
-    for (qsizetype length = 0; length < good.size(); ++length)
-        damaged << good.left(length);
+    PictureLoader loader(fakeReader("crash", "kill -SEGV $$"), FakeReaderDeadline);
+    bool delivered = false;
+    connect(&loader, &PictureLoader::loaded, this, [&] { delivered = true; });
+    loader.load(QString());
+    QVERIFY(!delivered);
+    QVERIFY(loader.isLoading());
+    const std::optional<LoadedPicture> picture = load(loader, QString());
+    QVERIFY(picture);
+    QVERIFY(picture->ok());
+    QVERIFY(picture->image.isNull());
+    QVERIFY(!loader.isLoading());
+}
 
-    int drawn = 0;
-    for (const QByteArray& bytes : damaged) {
-        const LoadedPicture picture = loadPicture(write(QStringLiteral("damaged.emf"), bytes));
-        QVERIFY(picture.ok() || !picture.failure.isEmpty());
-        if (picture.ok()) {
-            QVERIFY(!picture.image.isNull());
-            QVERIFY(qint64(picture.image.width()) * picture.image.height() <= MaxPicturePixels);
-            ++drawn;
-        }
+void TestPictureLoader::picturesComeThroughTheReader_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QImage::Format>("format");
+    const QImage picture = twoColourImage();
+    QImage translucent = twoColourImage(QImage::Format_ARGB32);
+    translucent.setPixelColor(0, 0, QColor(10, 20, 30, 128));
+    // clang-format off
+    QTest::addRow("JPEG")                  << encoded(picture, "JPEG") << QImage::Format_RGB32;
+    QTest::addRow("JPEG named .bmp")       << encoded(picture, "JPEG") << QImage::Format_RGB32;
+    QTest::addRow("BMP with a palette")    << encoded(picture.convertToFormat(QImage::Format_Indexed8), "BMP") << QImage::Format_RGB32;
+    QTest::addRow("GIF")                   << twoColourGif() << QImage::Format_RGB32;
+    QTest::addRow("PNG with transparency") << encoded(translucent, "PNG") << QImage::Format_ARGB32;
+    QTest::addRow("16-bit PNG")            << encoded(twoColourImage(QImage::Format_RGBA64), "PNG") << QImage::Format_RGBA64;
+    QTest::addRow("grey PNG")              << encoded(twoColourImage(QImage::Format_Grayscale8), "PNG") << QImage::Format_Grayscale8;
+    QTest::addRow("ICO")                   << encoded(translucent, "ICO") << QImage::Format_ARGB32_Premultiplied;
+    QTest::addRow("odd width, rows padded") << encoded(twoColourImage(QImage::Format_Grayscale8, QSize(7, 5)), "PNG") << QImage::Format_Grayscale8;
+    // clang-format on
+}
+
+// Pixel for pixel what Qt's own readers make of the same bytes.
+void TestPictureLoader::picturesComeThroughTheReader()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QImage::Format, format);
+    PictureLoader loader(QStringLiteral(MOLVARA_PICTURE_READER), ReaderDeadline);
+    const std::optional<LoadedPicture> picture = load(loader, write(QTest::currentDataTag(), bytes));
+    QVERIFY(picture);
+    QVERIFY2(picture->ok(), qPrintable(picture->failure));
+    QCOMPARE(picture->image.format(), format);
+    const QImage expected = QImage::fromData(bytes);
+    QCOMPARE(picture->image.convertToFormat(QImage::Format_ARGB32),
+             expected.convertToFormat(QImage::Format_ARGB32));
+}
+
+void TestPictureLoader::hostileFiles_data()
+{
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<QString>("reason"); // empty: the picture is shown
+
+    const QString fifo = m_dir.filePath("image-fifo");
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    const QByteArray svgStart =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+        "width=\"10\" height=\"10\"><image width=\"10\" height=\"10\" xlink:href=\"";
+    const QByteArray emf = makeEmf(Qt::red);
+    QByteArray badRecord = emf;
+    qToLittleEndian<quint32>(0x7FFFFFF0, badRecord.data() + 88 + 4);
+    const QByteArray jpeg = encoded(noisyImage(), "JPEG");
+
+    // clang-format off
+    QTest::addRow("SVG whose image is itself, named .jpg")
+        << QStringList{write("self.jpg", svgStart + "self.jpg\"/></svg>")} << NotAPicture;
+    QTest::addRow("two EMFs with text, one after the other")
+        << QStringList{write("serif.emf", makeEmfWithText("Liberation Serif", "Hydrogen", GlyphIndices)),
+                       write("sans.emf", makeEmfWithText("DejaVu Sans", "Helium", GlyphIndices))} << QString();
+    QTest::addRow("SVG whose image is a FIFO")
+        << QStringList{write("fifo.svg", svgStart + QFile::encodeName(fifo) + "\"/></svg>")} << NotAPicture;
+    QTest::addRow("SVGZ inflating to 1 GiB")
+        << QStringList{write("huge.svgz", svgzInflatingTo(1LL << 30))} << NotAPicture;
+    QTest::addRow("EMF of 400,000 line records")
+        << QStringList{write("lines.emf", makeEmfOfLines(400'000))} << TookTooLong;
+    QTest::addRow("PNG with a text chunk declaring 2 GB")
+        << QStringList{write("text-chunk.png", pngWithHugeTextChunk())} << NotAPicture;
+    QTest::addRow("progressive JPEG of 6000 x 6000 with 20,000 scans") << QStringList{m_slowJpeg} << TookTooLong;
+    QTest::addRow("BMP declaring 6000 x 6000 over 2 KB")
+        << QStringList{write("patched.bmp", bmpDeclaring(6000, 24))} << CutShort;
+    QTest::addRow("JPEG declaring 6000 x 6000 over 2 KB")
+        << QStringList{write("patched.jpg", jpegDeclaring(6000))} << CutShort;
+    QTest::addRow("empty file") << QStringList{write("empty.jpg", {})} << "not a picture this program reads (the file is empty)";
+    QTest::addRow("JPEG cut short") << QStringList{write("cut.jpg", jpeg.left(jpeg.size() * 2 / 3))} << CutShort;
+    QTest::addRow("text named .jpg") << QStringList{write("text.jpg", "This is not a picture.\n")} << NotAPicture;
+    QTest::addRow("EMF with a record past its end")
+        << QStringList{write("bad-record.emf", badRecord)} << "not a picture this program reads (a record has a bad size)";
+    QTest::addRow("BMP declaring 49 megapixels")
+        << QStringList{write("huge.bmp", bmpDeclaring(7000))} << "too large (7000 x 7000 pixels)";
+    // clang-format on
+}
+
+// Through the real reader; a row takes at most the deadline.
+void TestPictureLoader::hostileFiles()
+{
+    QFETCH(QStringList, paths);
+    QFETCH(QString, reason);
+    PictureLoader loader(QStringLiteral(MOLVARA_PICTURE_READER), ReaderDeadline);
+    for (const QString& path : paths) {
+        const std::optional<LoadedPicture> picture = load(loader, path);
+        QVERIFY(picture);
+        QCOMPARE(picture->failure, reason);
+        QCOMPARE(picture->image.isNull(), !reason.isEmpty());
     }
-    // Damage in the drawing records' values still draws; damage to the structure is refused.
-    QVERIFY(drawn > 0);
-    QVERIFY(drawn < damaged.size());
 }
 
-void TestPictureLoader::emptyNameIsNoPicture()
+void TestPictureLoader::misbehavingReaders_data()
 {
-    const LoadedPicture picture = loadPicture(QString());
-    QVERIFY(picture.ok());
-    QVERIFY(picture.image.isNull());
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QString>("reason");
+    // The header's first field, 0x4D565052 in the machine's order, in printf's octal.
+    const QByteArray magic = "\\122\\120\\126\\115";
+    // clang-format off
+    QTest::addRow("crashes")                << QByteArray("kill -SEGV $$") << Undecodable;
+    QTest::addRow("aborts")                 << QByteArray("kill -ABRT $$") << Undecodable;
+    QTest::addRow("runs out of CPU time")   << QByteArray("kill -XCPU $$") << TookTooLong;
+    QTest::addRow("ends with an error")     << QByteArray("exit 3") << Undecodable;
+    QTest::addRow("writes nothing")         << QByteArray("exit 0") << Undecodable;
+    QTest::addRow("sends a refusal")        << "printf '" + magic + "\\11\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0'" << CutShort;
+    QTest::addRow("sends a reason of its own") << "printf '" + magic + "\\3\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0'" << Undecodable;
+    QTest::addRow("speaks another language") << QByteArray("printf 'GIF89a and so on, twenty bytes'") << Undecodable;
+    QTest::addRow("announces 100,000 x 100,000 pixels")
+        << "printf '" + magic + "\\0\\0\\0\\0\\240\\206\\1\\0\\240\\206\\1\\0\\4\\0\\0\\0'" << Undecodable;
+    QTest::addRow("sends fewer rows than announced")
+        << "printf '" + magic + "\\0\\0\\0\\0\\2\\0\\0\\0\\2\\0\\0\\0\\4\\0\\0\\0abcdefgh'" << Undecodable;
+    QTest::addRow("sends more rows than announced")
+        << "printf '" + magic + "\\0\\0\\0\\0\\1\\0\\0\\0\\1\\0\\0\\0\\4\\0\\0\\0abcdefgh'" << Undecodable;
+    // clang-format on
+}
+
+void TestPictureLoader::misbehavingReaders()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(QString, reason);
+    PictureLoader loader(fakeReader("misbehaving", script), FakeReaderDeadline);
+    const std::optional<LoadedPicture> picture = load(loader, m_smallBmp);
+    QVERIFY(picture);
+    QVERIFY(picture->image.isNull());
+    QCOMPARE(picture->failure, reason);
+}
+
+void TestPictureLoader::slowReaderIsKilledAtItsDeadlineWhileEventsRun()
+{
+    PictureLoader loader(fakeReader("slow", "exec sleep 60"), FakeReaderDeadline);
+    int ticks = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, this, [&] { ++ticks; });
+    tick.start(20);
+    const std::optional<LoadedPicture> picture = load(loader, m_smallBmp);
+    QVERIFY(picture);
+    QCOMPARE(picture->failure, TookTooLong);
+    QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks))); // the window would have painted meanwhile
+    QCOMPARE(childProcesses(), QStringList());
+}
+
+void TestPictureLoader::secondLoadReplacesTheFirst()
+{
+    PictureLoader loader(QStringLiteral(MOLVARA_PICTURE_READER), ReaderDeadline);
+    QList<LoadedPicture> delivered;
+    connect(&loader, &PictureLoader::loaded, this,
+            [&](const LoadedPicture& picture) { delivered << picture; });
+    loader.load(m_slowJpeg);
+    QCOMPARE(childProcesses().size(), 1);
+    loader.load(m_smallBmp);
+    QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), 1, 10000);
+    QVERIFY2(delivered[0].ok(), qPrintable(delivered[0].failure));
+    QCOMPARE(delivered[0].image.size(), QSize(16, 8));
+    QTRY_COMPARE(childProcesses(), QStringList()); // the slow reader was killed, not left to finish
+    QTest::qWait(200);
+    QCOMPARE(delivered.size(), 1);
+    QVERIFY(!loader.isLoading());
+}
+
+void TestPictureLoader::cancelledLoadDeliversNothing()
+{
+    PictureLoader loader(QStringLiteral(MOLVARA_PICTURE_READER), ReaderDeadline);
+    bool delivered = false;
+    connect(&loader, &PictureLoader::loaded, this, [&] { delivered = true; });
+    loader.load(m_slowJpeg);
+    QVERIFY(loader.isLoading());
+    loader.cancel();
+    QVERIFY(!loader.isLoading());
+    QTRY_COMPARE(childProcesses(), QStringList());
+    QTest::qWait(200);
+    QVERIFY(!delivered);
 }
 
 void TestPictureLoader::filterBecomesOneQtFileType()

@@ -29,11 +29,13 @@ ClientArea* makeClientArea()
 
 } // namespace
 
-MainWindow::MainWindow(MessageBoxes& messageBoxes, ChooserDialogs& choosers, QWidget* parent)
+MainWindow::MainWindow(MessageBoxes& messageBoxes, ChooserDialogs& choosers, const QString& pictureReader,
+                       QWidget* parent)
     : QMainWindow(parent), m_messageBoxes(messageBoxes), m_clientArea(makeClientArea()),
       m_chooser(new CommonDialog(choosers, this)),
       m_controls(resolveMainWindowControls(buildControls(m_clientArea, mainWindowLayout()), m_clientArea)),
-      m_informationPanel(m_controls.information)
+      m_informationPanel(m_controls.information),
+      m_backgroundPicture(new BackgroundPicture(changeCommandContext(), pictureReader, this))
 {
     setWindowTitle(QStringLiteral("Molvara"));
     setWindowIcon(trafficConeIcon());
@@ -139,7 +141,7 @@ void MainWindow::askToExit()
 
 void MainWindow::chooseBackgroundPicture()
 {
-    molvara::chooseBackgroundPicture(changeCommandContext());
+    m_backgroundPicture->choose();
 }
 
 void MainWindow::chooseBackColour()

@@ -8,6 +8,7 @@
 
 namespace molvara {
 
+class BackgroundPicture;
 class ChooserDialogs;
 class ClientArea;
 class CommonDialog;
@@ -19,7 +20,9 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    MainWindow(MessageBoxes& messageBoxes, ChooserDialogs& choosers, QWidget* parent = nullptr);
+    // An empty picture reader path: the reader installed with the program.
+    MainWindow(MessageBoxes& messageBoxes, ChooserDialogs& choosers, const QString& pictureReader = {},
+               QWidget* parent = nullptr);
 
     ClientArea* clientArea() const { return m_clientArea; }
     CommonDialog* chooser() const { return m_chooser; }
@@ -55,6 +58,7 @@ private:
     MainWindowControls m_controls;
     ElementCatalogue m_catalogue;
     InformationPanel m_informationPanel;
+    BackgroundPicture* m_backgroundPicture;
 };
 
 } // namespace molvara

@@ -6,6 +6,7 @@
 #include "views/picture_loader.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QPixmap>
 
 namespace molvara {
@@ -15,20 +16,50 @@ QString backgroundPictureFilter()
     return QStringLiteral("Picture Files (*.jpg) (*bmp) (*.emf)|*.jpg;*.bmp;*.emf;|");
 }
 
-void chooseBackgroundPicture(const ChangeCommandContext& context)
+BackgroundPicture::BackgroundPicture(const ChangeCommandContext& context, QString readerPath, QObject* parent)
+    : QObject(parent), m_context(context), m_readerPath(std::move(readerPath))
 {
-    context.chooser.setFilter(backgroundPictureFilter());
-    context.chooser.ShowOpen();
+}
+
+BackgroundPicture::~BackgroundPicture()
+{
+    if (m_loader && m_loader->isLoading())
+        QGuiApplication::restoreOverrideCursor();
+}
+
+// Made when first needed: most runs never load a picture.
+PictureLoader& BackgroundPicture::loader()
+{
+    if (!m_loader) {
+        m_loader = std::make_unique<PictureLoader>(
+            m_readerPath.isEmpty() ? PictureLoader::installedReaderPath() : m_readerPath);
+        connect(m_loader.get(), &PictureLoader::loaded, this, &BackgroundPicture::show);
+    }
+    return *m_loader;
+}
+
+void BackgroundPicture::choose()
+{
+    m_context.chooser.setFilter(backgroundPictureFilter());
+    m_context.chooser.ShowOpen();
     // A cancelled chooser keeps the last name, so the last picture is read again.
-    const QString fileName = context.chooser.FileName();
-    const LoadedPicture picture = loadPicture(fileName);
+    m_fileName = m_context.chooser.FileName();
+    PictureLoader& reader = loader();
+    if (!reader.isLoading())
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    reader.load(m_fileName);
+}
+
+void BackgroundPicture::show(const LoadedPicture& picture)
+{
+    QGuiApplication::restoreOverrideCursor();
     if (!picture.ok()) {
-        context.boxes.warn(context.window, QStringLiteral("Molvara"),
-                           QStringLiteral("Molvara cannot show the picture \"%1\": %2.")
-                               .arg(QDir::toNativeSeparators(fileName), picture.failure));
+        m_context.boxes.warn(m_context.window, QStringLiteral("Molvara"),
+                             QStringLiteral("Molvara cannot show the picture \"%1\": %2.")
+                                 .arg(QDir::toNativeSeparators(m_fileName), picture.failure));
         return;
     }
-    context.targets.window->setBackgroundPicture(QPixmap::fromImage(picture.image));
+    m_context.targets.window->setBackgroundPicture(QPixmap::fromImage(picture.image));
 }
 
 } // namespace molvara

@@ -2,15 +2,41 @@
 
 #include "views/change_command_context.h"
 
-class QString;
+#include <QObject>
+#include <QString>
+#include <memory>
 
 namespace molvara {
+
+struct LoadedPicture;
+class PictureLoader;
 
 // The file types the chooser offers, as pairs of description and patterns.
 QString backgroundPictureFilter();
 
-// Lets the user choose a picture file and makes it the window's background picture. A file that
-// cannot be shown is named in a warning, and the window keeps what it had.
-void chooseBackgroundPicture(const ChangeCommandContext& context);
+// The Background picture command: lets the user choose a picture file and makes it the window's
+// background picture. The file is read by a reader process while the window goes on, under a
+// busy cursor; choosing again meanwhile replaces the file being read. A file that cannot be
+// shown is named in a warning, and the window keeps what it had.
+class BackgroundPicture : public QObject
+{
+    Q_OBJECT
+
+public:
+    // An empty reader path: the reader installed with the program.
+    BackgroundPicture(const ChangeCommandContext& context, QString readerPath, QObject* parent);
+    ~BackgroundPicture() override;
+
+    void choose();
+
+private:
+    PictureLoader& loader();
+    void show(const LoadedPicture& picture);
+
+    ChangeCommandContext m_context;
+    QString m_readerPath;
+    std::unique_ptr<PictureLoader> m_loader;
+    QString m_fileName; // the file being read
+};
 
 } // namespace molvara

@@ -1,7 +1,14 @@
 #pragma once
 
+#include "decoding/decoded_picture_wire.h"
+
 #include <QImage>
+#include <QObject>
 #include <QString>
+#include <QTimer>
+#include <chrono>
+
+class QProcess;
 
 namespace molvara {
 
@@ -14,11 +21,58 @@ struct LoadedPicture
     bool ok() const { return failure.isEmpty(); }
 };
 
-inline constexpr qint64 MaxPictureFileBytes = 64 * 1024 * 1024;
-inline constexpr qint64 MaxPicturePixels = 40'000'000;
+// Reads picture files without decoding anything in this process: each file is opened here,
+// checked, and handed to a picture reader process (molvara-picture-reader) that decodes it under
+// limits of memory and time. A reader that crashes, runs out of memory or misses its deadline
+// becomes a failure reason, and the event loop runs on meanwhile.
+class PictureLoader : public QObject
+{
+    Q_OBJECT
 
-// Reads JPEG, BMP and the other formats Qt reads, and EMF. Only regular files are opened, and
-// files or images over the limits above are refused before they are decoded.
-LoadedPicture loadPicture(const QString& fileName);
+public:
+    static constexpr std::chrono::milliseconds DefaultDeadline{10'000};
+
+    explicit PictureLoader(QString readerPath, std::chrono::milliseconds deadline = DefaultDeadline,
+                           QObject* parent = nullptr);
+    ~PictureLoader() override;
+
+    // The reader beside the program, or else where it is installed (libexec).
+    static QString installedReaderPath();
+
+    // Starts reading the file; `loaded` follows, always from the event loop. A load still running
+    // is abandoned: its reader is killed and only the newest file's result is delivered. Throws
+    // FatalError when the reader program is missing.
+    void load(const QString& fileName);
+    // Abandons the load running, if any; nothing is delivered for it.
+    void cancel();
+    bool isLoading() const { return m_loading; }
+
+signals:
+    void loaded(const LoadedPicture& picture);
+
+private:
+    void startReader(int fileDescriptor);
+    void readOutput();
+    bool takeHeader();
+    void rejectOutput();
+    void readerFinished(int exitCode, bool crashed);
+    LoadedPicture result(int exitCode, bool crashed) const;
+    void deadlinePassed();
+    void finish(const LoadedPicture& picture);
+    void finishLater(const LoadedPicture& picture);
+    void stopReader();
+
+    QString m_readerPath;
+    QProcess* m_reader = nullptr;
+    QTimer m_deadline;
+    bool m_loading = false;
+    bool m_timedOut = false;
+    bool m_outputBroken = false;
+    quint64 m_request = 0;
+    DecodedPictureHeader m_header;
+    qsizetype m_headerBytes = 0;
+    QImage m_image;
+    qint64 m_pixelBytes = 0;
+};
 
 } // namespace molvara

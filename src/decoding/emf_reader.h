@@ -1,0 +1,19 @@
+#pragma once
+
+#include "decoding/picture_decoder.h"
+
+namespace molvara {
+
+// True when the bytes begin like an enhanced metafile: a header record with the " EMF" signature.
+bool looksLikeEmf(const QByteArray& data);
+
+// Draws an enhanced metafile into an image of its own bounds, transparent where it paints
+// nothing. The records are checked before the converter sees them.
+DecodedPicture readEmf(const QByteArray& data);
+
+// True when every reference in the SVG stays inside it: fragments ("#id") and data: URIs that
+// hold a raster picture. The converter should write nothing else; the check keeps QtSvg from
+// opening files should it ever do so.
+bool svgRefersOnlyToItself(const QByteArray& svg);
+
+} // namespace molvara

@@ -1,0 +1,122 @@
+#include "picture_decoder.h"
+
+#include "decoding/emf_reader.h"
+#include "decoding/raster_checks.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QLoggingCategory>
+
+namespace molvara {
+
+namespace {
+
+DecodedPicture refused(PictureFault fault, QSize size = {})
+{
+    return {QImage(), fault, size};
+}
+
+bool tooManyPixels(QSize size)
+{
+    return qint64(size.width()) * size.height() > MaxPicturePixels;
+}
+
+// libjpeg fills what it cannot find with grey and only warns, through Qt's log, that the data
+// ended early; such a picture is refused as cut short. The warning is watched whatever logging
+// rules the environment sets.
+class JpegEndWatch
+{
+public:
+    JpegEndWatch()
+    {
+        s_sawEarlyEnd = false;
+        s_previousFilter = QLoggingCategory::installFilter(keepJpegWarnings);
+        s_previousHandler = qInstallMessageHandler(watch);
+    }
+    ~JpegEndWatch()
+    {
+        qInstallMessageHandler(s_previousHandler);
+        QLoggingCategory::installFilter(s_previousFilter);
+    }
+    JpegEndWatch(const JpegEndWatch&) = delete;
+    JpegEndWatch& operator=(const JpegEndWatch&) = delete;
+
+    bool sawEarlyEnd() const { return s_sawEarlyEnd; }
+
+private:
+    static bool isJpegCategory(const char* name) { return name && qstrcmp(name, "qt.gui.imageio.jpeg") == 0; }
+    static void keepJpegWarnings(QLoggingCategory* category)
+    {
+        if (s_previousFilter)
+            s_previousFilter(category);
+        if (isJpegCategory(category->categoryName()))
+            category->setEnabled(QtWarningMsg, true);
+    }
+    static void watch(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        // "Premature end of JPEG file", "Corrupt JPEG data: premature end of data segment"
+        if (isJpegCategory(context.category) &&
+            message.contains(QLatin1String("premature end"), Qt::CaseInsensitive))
+            s_sawEarlyEnd = true;
+        if (s_previousHandler)
+            s_previousHandler(type, context, message);
+    }
+
+    static inline bool s_sawEarlyEnd = false;
+    static inline QLoggingCategory::CategoryFilter s_previousFilter = nullptr;
+    static inline QtMessageHandler s_previousHandler = nullptr;
+};
+
+// Checks the body against the header where a reader would fill the gap without complaint.
+bool holdsWhatItDeclares(const QByteArray& format, const QByteArray& bytes)
+{
+    if (format == "jpeg")
+        return jpegIsComplete(bytes);
+    if (format == "bmp")
+        return bmpHoldsItsPixels(bytes);
+    return true;
+}
+
+DecodedPicture readRaster(const QByteArray& format, const QByteArray& bytes)
+{
+    // Room for the largest picture allowed at 8 bytes a pixel, as 16-bit PNGs are read; the
+    // reader process's address-space limit bounds the rest.
+    QImageReader::setAllocationLimit(int(MaxPicturePixels * 8 / (1024 * 1024)) + 1);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    const QSize declared = reader.size();
+    if (!declared.isValid())
+        return refused(PictureFault::NotAPicture);
+    if (tooManyPixels(declared))
+        return refused(PictureFault::TooManyPixels, declared);
+    if (!holdsWhatItDeclares(format, bytes))
+        return refused(PictureFault::CutShort);
+    const JpegEndWatch jpegEnd;
+    const QImage image = reader.read();
+    if (image.isNull())
+        return refused(PictureFault::Undecodable);
+    if (jpegEnd.sawEarlyEnd())
+        return refused(PictureFault::CutShort);
+    if (tooManyPixels(image.size()))
+        return refused(PictureFault::TooManyPixels, image.size());
+    return {image, PictureFault::None, {}};
+}
+
+} // namespace
+
+DecodedPicture decodePicture(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return refused(PictureFault::Empty);
+    if (looksLikeEmf(bytes))
+        return readEmf(bytes);
+    const QByteArray format = rasterFormatOf(bytes);
+    if (format.isEmpty())
+        return refused(PictureFault::NotAPicture);
+    return readRaster(format, bytes);
+}
+
+} // namespace molvara

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QString>
+
+namespace molvara {
+
+inline constexpr qint64 MaxPictureFileBytes = 64 * 1024 * 1024;
+inline constexpr qint64 MaxPicturePixels = 40'000'000;
+
+// Why a picture is not shown. The reader process sends these as numbers, so the window's
+// process never shows text that came out of a decoder.
+enum class PictureFault : quint32
+{
+    None,
+    // Found by the window's own checks.
+    NoSuchFile,
+    NotRegularFile,
+    Unreadable,
+    // Found by the picture reader.
+    FileTooLarge,
+    ChangedWhileRead,
+    ReadError,
+    Empty,
+    NotAPicture,
+    CutShort,
+    Undecodable,
+    TooManyPixels,
+    TooManyRecords,
+    LengthMismatch,
+    RecordCutOff,
+    BadRecordSize,
+    MisplacedHeader,
+    NoEndRecord,
+    NoSize,
+    NotConverted,
+    ForeignReference,
+    // What became of the picture reader.
+    TookTooLong,
+    ReaderFailed,
+};
+
+// The reasons a picture reader may send.
+inline bool isReaderFault(quint32 fault)
+{
+    return fault >= quint32(PictureFault::FileTooLarge) && fault <= quint32(PictureFault::ForeignReference);
+}
+
+inline const char* faultTemplate(PictureFault fault)
+{
+    switch (fault) {
+    // clang-format off
+    case PictureFault::None:             return "";
+    case PictureFault::NoSuchFile:       return "no such file";
+    case PictureFault::NotRegularFile:   return "not a regular file";
+    case PictureFault::FileTooLarge:     return "too large (over 64 MiB)";
+    case PictureFault::Unreadable:       return "cannot be read (%1)";
+    case PictureFault::ChangedWhileRead: return "cannot be read (it changed while being read)";
+    case PictureFault::ReadError:        return "cannot be read (reading it failed)";
+    case PictureFault::Empty:            return "not a picture this program reads (the file is empty)";
+    case PictureFault::NotAPicture:      return "not a picture this program reads";
+    case PictureFault::CutShort:         return "not a picture this program reads (the file is cut short)";
+    case PictureFault::Undecodable:      return "not a picture this program reads (its data cannot be decoded)";
+    case PictureFault::TooManyPixels:    return "too large (%1 x %2 pixels)";
+    case PictureFault::TooManyRecords:   return "too large (too many drawing records)";
+    case PictureFault::LengthMismatch:   return "not a picture this program reads (its length does not match its header)";
+    case PictureFault::RecordCutOff:     return "not a picture this program reads (a record is cut off)";
+    case PictureFault::BadRecordSize:    return "not a picture this program reads (a record has a bad size)";
+    case PictureFault::MisplacedHeader:  return "not a picture this program reads (misplaced header)";
+    case PictureFault::NoEndRecord:      return "not a picture this program reads (no end record)";
+    case PictureFault::NoSize:           return "not a picture this program reads (it has no size)";
+    case PictureFault::NotConverted:     return "not a picture this program reads (its drawing could not be converted)";
+    case PictureFault::ForeignReference: return "not a picture this program reads (its drawing refers to other files)";
+    case PictureFault::TookTooLong:      return "took too long";
+    case PictureFault::ReaderFailed:     return "the picture could not be decoded";
+        // clang-format on
+    }
+    return "the picture could not be decoded";
+}
+
+// The reason as the user reads it; `details` fill the template's %1, %2.
+template <typename... Details> QString faultText(PictureFault fault, const Details&... details)
+{
+    const QString text = QString::fromUtf8(faultTemplate(fault));
+    if constexpr (sizeof...(details) == 0)
+        return text;
+    else
+        return text.arg(details...);
+}
+
+} // namespace molvara

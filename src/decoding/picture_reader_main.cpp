@@ -1,0 +1,149 @@
+// The picture reader: decodes the picture file on its standard input and writes the result to
+// its standard output (decoded_picture_wire.h). The window starts one for every picture, so a
+// decoder that crashes, hangs or swallows memory takes only this process with it.
+
+#include "decoding/decoded_picture_wire.h"
+#include "decoding/picture_decoder.h"
+
+#include <QGuiApplication>
+#include <cerrno>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MOLVARA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MOLVARA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+using namespace molvara;
+
+#ifdef MOLVARA_ADDRESS_SANITIZER
+// AddressSanitizer's shadow memory rules out an address-space limit; its own caps stand in.
+extern "C" const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1:max_allocation_size_mb=1024:hard_rss_limit_mb=1536";
+}
+#endif
+
+namespace {
+
+// Above the window's default deadline of 10 s, which speaks first; this one outlives a window
+// that is gone.
+constexpr rlim_t CpuSeconds = 12;
+constexpr rlim_t AddressSpaceBytes = rlim_t(1) << 30;
+
+void limit(int resource, rlim_t soft, rlim_t hard)
+{
+    const rlimit value{soft, hard};
+    ::setrlimit(resource, &value);
+}
+
+void limitResources()
+{
+#ifndef MOLVARA_ADDRESS_SANITIZER
+    limit(RLIMIT_AS, AddressSpaceBytes, AddressSpaceBytes);
+#endif
+    limit(RLIMIT_CPU, CpuSeconds, CpuSeconds + 1);
+    limit(RLIMIT_CORE, 0, 0);
+}
+
+// Nothing of the window's but the two pipes; close_range is missing from kernels before 5.9.
+void closeInheritedDescriptors()
+{
+    if (::close_range(3, ~0U, 0) == 0)
+        return;
+    for (long descriptor = 3, end = ::sysconf(_SC_OPEN_MAX); descriptor < end; ++descriptor)
+        ::close(int(descriptor));
+}
+
+DecodedPicture refused(PictureFault fault)
+{
+    return {QImage(), fault, {}};
+}
+
+DecodedPicture decodeStandardInput()
+{
+    struct stat status
+    {
+    };
+    const bool regular = ::fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode);
+    QByteArray bytes;
+    bytes.reserve(regular ? qsizetype(qMin<qint64>(status.st_size, MaxPictureFileBytes)) + 1 : 0);
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (got == 0)
+            break;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return refused(PictureFault::ReadError);
+        bytes.append(chunk, got);
+        if (bytes.size() > MaxPictureFileBytes)
+            return refused(PictureFault::FileTooLarge);
+    }
+    if (regular && bytes.size() != status.st_size)
+        return refused(PictureFault::ChangedWhileRead);
+    return decodePicture(bytes);
+}
+
+bool writeAll(const void* data, qint64 size)
+{
+    const char* next = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t written = ::write(STDOUT_FILENO, next, size_t(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        next += written;
+        size -= written;
+    }
+    return true;
+}
+
+// Colour tables do not travel: such pictures go as plain pixels, which keeps every colour.
+QImage inWireFormat(const QImage& image)
+{
+    if (isWireFormat(image.format()))
+        return image;
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+}
+
+bool send(const DecodedPicture& decoded)
+{
+    DecodedPictureHeader header;
+    header.fault = quint32(decoded.fault);
+    if (decoded.fault != PictureFault::None) {
+        header.width = decoded.size.width();
+        header.height = decoded.size.height();
+        return writeAll(&header, sizeof header);
+    }
+    const QImage image = inWireFormat(decoded.image);
+    header.width = image.width();
+    header.height = image.height();
+    header.format = image.format();
+    if (!writeAll(&header, sizeof header))
+        return false;
+    const qint64 rowBytes = wireRowBytes(image.width(), image.format());
+    for (int y = 0; y < image.height(); ++y)
+        if (!writeAll(image.constScanLine(y), rowBytes))
+            return false;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    closeInheritedDescriptors();
+    limitResources();
+    // Fonts for the text in metafiles, with no display to talk to.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    return send(decodeStandardInput()) ? 0 : 1;
+}

@@ -1,0 +1,425 @@
+#pragma once
+
+// Picture files made by the tests: small valid ones of every format read, and hostile ones.
+
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+#include <QtEndian>
+
+namespace molvara::test {
+
+inline QByteArray encoded(const QImage& image, const char* format, int quality = 100)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, quality);
+    return bytes;
+}
+
+// Red on the left half, blue on the right.
+inline QImage twoColourImage(QImage::Format format = QImage::Format_RGB32, QSize size = QSize(16, 8))
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(QColor(200, 30, 30));
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = size.width() / 2; x < size.width(); ++x)
+            image.setPixelColor(x, y, QColor(30, 30, 200));
+    return image.convertToFormat(format);
+}
+
+// Noise, so that most of a JPEG is scan data.
+inline QImage noisyImage(int side = 256)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            image.setPixel(x, y, seed >> 8);
+        }
+    return image;
+}
+
+inline void appendU32(QByteArray& bytes, quint32 value)
+{
+    char raw[4];
+    qToLittleEndian(value, raw);
+    bytes.append(raw, 4);
+}
+
+inline void appendU16(QByteArray& bytes, quint16 value)
+{
+    char raw[2];
+    qToLittleEndian(value, raw);
+    bytes.append(raw, 2);
+}
+
+// An enhanced metafile written record by record; the header follows from the records.
+class EmfWriter
+{
+public:
+    explicit EmfWriter(QSize size) : m_size(size) {}
+
+    void record(quint32 type, const QList<quint32>& fields)
+    {
+        appendU32(m_records, type);
+        appendU32(m_records, quint32(8 + 4 * fields.size()));
+        for (quint32 field : fields)
+            appendU32(m_records, field);
+        ++m_count;
+    }
+    void rawRecord(quint32 type, const QByteArray& body)
+    {
+        appendU32(m_records, type);
+        appendU32(m_records, quint32(8 + body.size()));
+        m_records += body;
+        ++m_count;
+    }
+    void solidBrush(quint32 handle, const QColor& colour)
+    {
+        record(39, {handle, 0, colourRef(colour), 0}); // EMR_CREATEBRUSHINDIRECT
+        record(37, {handle});                          // EMR_SELECTOBJECT
+    }
+    void rectangle(QRect r)
+    {
+        record(43, {quint32(r.left()), quint32(r.top()), quint32(r.right()), quint32(r.bottom())});
+    }
+    // EMR_EXTCREATEFONTINDIRECTW with a full LOGFONT_PANOSE, selected into `handle`.
+    void font(quint32 handle, const QString& face, int height)
+    {
+        QByteArray body;
+        appendU32(body, handle);
+        appendU32(body, quint32(-height)), appendU32(body, 0), appendU32(body, 0), appendU32(body, 0);
+        appendU32(body, 400);                   // weight
+        appendU32(body, 0), appendU32(body, 0); // italic .. quality, pitch and family
+        QByteArray name(64, '\0');
+        for (qsizetype i = 0; i < qMin<qsizetype>(face.size(), 31); ++i)
+            qToLittleEndian<quint16>(face[i].unicode(), name.data() + 2 * i);
+        body += name;
+        body.append(320 - 92, '\0');
+        rawRecord(82, body);
+        record(37, {handle});
+    }
+    // EMR_EXTTEXTOUTW at `at`, in the colour set by EMR_SETTEXTCOLOR. With ETO_GLYPH_INDEX (0x10)
+    // in `options` the text's code points stand for glyph numbers, which libemf2svg maps back to
+    // characters through fontconfig.
+    void text(QPoint at, const QString& text, const QColor& colour, quint32 options = 0)
+    {
+        record(24, {colourRef(colour)});
+        const quint32 count = quint32(text.size());
+        const quint32 stringAt = 76;
+        const quint32 stringBytes = (2 * count + 3) / 4 * 4;
+        QByteArray body;
+        appendU32(body, 0), appendU32(body, 0), appendU32(body, quint32(m_size.width())),
+            appendU32(body, quint32(m_size.height())); // bounds
+        appendU32(body, 1);                            // GM_COMPATIBLE
+        appendU32(body, 0), appendU32(body, 0);        // scales (floats 0)
+        appendU32(body, quint32(at.x())), appendU32(body, quint32(at.y()));
+        appendU32(body, count), appendU32(body, stringAt), appendU32(body, options);
+        appendU32(body, 0), appendU32(body, 0), appendU32(body, 0), appendU32(body, 0); // clip rectangle
+        appendU32(body, stringAt + stringBytes);                                        // advances
+        QByteArray string(stringBytes, '\0');
+        for (quint32 i = 0; i < count; ++i)
+            qToLittleEndian<quint16>(text[i].unicode(), string.data() + 2 * i);
+        body += string;
+        for (quint32 i = 0; i < count; ++i)
+            appendU32(body, quint32(qMax(1, m_size.height() / 4)));
+        rawRecord(84, body);
+    }
+
+    QByteArray bytes() const
+    {
+        QByteArray file;
+        const quint32 total = quint32(88 + m_records.size() + 20);
+        appendU32(file, 1), appendU32(file, 88); // EMR_HEADER
+        for (int v : {0, 0, m_size.width() - 1, m_size.height() - 1})
+            appendU32(file, quint32(v)); // bounds, device pixels
+        for (int v : {0, 0, m_size.width() * 26, m_size.height() * 26})
+            appendU32(file, quint32(v)); // frame, 0.01 mm
+        appendU32(file, 0x464D4520), appendU32(file, 0x10000), appendU32(file, total);
+        appendU32(file, quint32(m_count + 2));
+        appendU32(file, 4);                                         // handles, 16 bits reserved
+        appendU32(file, 0), appendU32(file, 0), appendU32(file, 0); // description, palette
+        appendU32(file, 1024), appendU32(file, 768), appendU32(file, 271),
+            appendU32(file, 203); // reference device
+        file += m_records;
+        for (quint32 v : {14u, 20u, 0u, 16u, 20u}) // EMR_EOF
+            appendU32(file, v);
+        return file;
+    }
+
+private:
+    static quint32 colourRef(const QColor& c) { return quint32(c.red() | c.green() << 8 | c.blue() << 16); }
+
+    QSize m_size;
+    QByteArray m_records;
+    int m_count = 0;
+};
+
+// A 40 x 30 metafile holding a filled rectangle in `colour`.
+inline QByteArray makeEmf(const QColor& colour)
+{
+    EmfWriter emf(QSize(40, 30));
+    emf.solidBrush(1, colour);
+    emf.rectangle(QRect(QPoint(0, 0), QPoint(39, 29)));
+    return emf.bytes();
+}
+
+inline QByteArray makeEmfWithText(const QString& face, const QString& text, quint32 options = 0)
+{
+    EmfWriter emf(QSize(200, 60));
+    emf.solidBrush(1, Qt::white);
+    emf.rectangle(QRect(QPoint(0, 0), QPoint(199, 59)));
+    emf.font(2, face, 24);
+    emf.text(QPoint(10, 10), text, Qt::black, options);
+    return emf.bytes();
+}
+
+// A metafile of `count` line records zig-zagging over 400 x 300 pixels.
+inline QByteArray makeEmfOfLines(int count)
+{
+    EmfWriter emf(QSize(400, 300));
+    emf.record(27, {0, 0}); // EMR_MOVETOEX
+    for (int i = 0; i < count; ++i)
+        emf.record(54, {quint32(i % 400), quint32(i % 2 ? 299 : 0)}); // EMR_LINETO
+    return emf.bytes();
+}
+
+// A BMP whose header declares `side` x `side` over the pixels of a small picture.
+inline QByteArray bmpDeclaring(int side, int realSide = 4)
+{
+    QByteArray bmp = encoded(QImage(realSide, realSide, QImage::Format_RGB32), "BMP");
+    qToLittleEndian<qint32>(side, bmp.data() + 18);
+    qToLittleEndian<qint32>(side, bmp.data() + 22);
+    return bmp;
+}
+
+// A JPEG whose frame header declares `side` x `side` over the scan of a small picture.
+inline QByteArray jpegDeclaring(int side, int realSide = 32)
+{
+    QByteArray jpeg = encoded(noisyImage(realSide), "JPEG", 90);
+    const qsizetype frame = jpeg.indexOf(QByteArrayView("\xFF\xC0", 2));
+    qToBigEndian<quint16>(quint16(side), jpeg.data() + frame + 5);
+    qToBigEndian<quint16>(quint16(side), jpeg.data() + frame + 7);
+    return jpeg;
+}
+
+inline quint32 crc32(QByteArrayView bytes)
+{
+    quint32 crc = 0xFFFFFFFF;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+inline void appendPngChunk(QByteArray& png, const char* type, const QByteArray& data)
+{
+    char raw[4];
+    qToBigEndian<quint32>(quint32(data.size()), raw);
+    png.append(raw, 4);
+    const QByteArray typed = QByteArray(type) + data;
+    png += typed;
+    qToBigEndian<quint32>(crc32(typed), raw);
+    png.append(raw, 4);
+}
+
+// A 16-bit RGBA PNG of one colour, written directly, so a large one costs little to make.
+inline QByteArray png16(QSize size, QRgba64 colour)
+{
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(quint32(size.width()), header.data());
+    qToBigEndian<quint32>(quint32(size.height()), header.data() + 4);
+    header[8] = 16;
+    header[9] = 6; // RGBA
+    QByteArray pixel(8, '\0');
+    const quint16 channels[] = {colour.red(), colour.green(), colour.blue(), colour.alpha()};
+    for (int i = 0; i < 4; ++i)
+        qToBigEndian<quint16>(channels[i], pixel.data() + 2 * i);
+    const QByteArray row = QByteArray(1, '\0') + pixel.repeated(size.width());
+    QByteArray png("\x89PNG\r\n\x1A\n");
+    appendPngChunk(png, "IHDR", header);
+    appendPngChunk(png, "IDAT", qCompress(row.repeated(size.height()), 1).mid(4)); // zlib, less Qt's length
+    appendPngChunk(png, "IEND", {});
+    return png;
+}
+
+// A small PNG whose first chunk after the header claims 2 GB of text.
+inline QByteArray pngWithHugeTextChunk()
+{
+    QByteArray png = encoded(QImage(8, 8, QImage::Format_RGB32), "PNG");
+    QByteArray chunk(8, '\0');
+    qToBigEndian<quint32>(2'000'000'000u, chunk.data());
+    memcpy(chunk.data() + 4, "tEXt", 4);
+    png.insert(8 + 25, chunk + QByteArray("Comment\0", 8));
+    return png;
+}
+
+// Bits written the way DEFLATE and JPEG entropy data want them.
+class BitWriter
+{
+public:
+    explicit BitWriter(bool msbFirst, bool stuffFF = false) : m_msbFirst(msbFirst), m_stuffFF(stuffFF) {}
+
+    // The `count` low bits of `value`, its lowest bit first.
+    void putLowFirst(quint32 value, int count)
+    {
+        for (int bit = 0; bit < count; ++bit)
+            putBit((value >> bit) & 1u);
+    }
+    // The `count` low bits of `value`, its highest bit first.
+    void put(quint32 value, int count)
+    {
+        for (int bit = count - 1; bit >= 0; --bit)
+            putBit((value >> bit) & 1u);
+    }
+    void putBit(quint32 bit)
+    {
+        if (m_msbFirst)
+            m_byte |= bit << (7 - m_used);
+        else
+            m_byte |= bit << m_used;
+        if (++m_used == 8)
+            flushByte();
+    }
+    // Completes the last byte with `fill` bits.
+    QByteArray finish(quint32 fill)
+    {
+        while (m_used != 0)
+            putBit(fill);
+        return m_bytes;
+    }
+
+private:
+    void flushByte()
+    {
+        m_bytes.append(char(m_byte));
+        if (m_stuffFF && m_byte == 0xFF)
+            m_bytes.append('\0');
+        m_byte = 0;
+        m_used = 0;
+    }
+
+    bool m_msbFirst;
+    bool m_stuffFF;
+    QByteArray m_bytes;
+    quint32 m_byte = 0;
+    int m_used = 0;
+};
+
+// A GIF of up to four colours, a pixel's colour table index being `indexOf(x, y)`. Qt writes no
+// GIF; this one clears the LZW table every two pixels so that every code stays three bits long.
+template <typename IndexOf> QByteArray makeGif(QSize size, const QList<QColor>& colours, IndexOf indexOf)
+{
+    QByteArray gif("GIF89a");
+    appendU16(gif, quint16(size.width())), appendU16(gif, quint16(size.height()));
+    gif.append("\x81\x00\x00", 3); // a global table of four colours
+    for (int i = 0; i < 4; ++i) {
+        const QColor c = colours.value(i, Qt::black);
+        gif.append(char(c.red())).append(char(c.green())).append(char(c.blue()));
+    }
+    gif.append('\x2C');
+    appendU16(gif, 0), appendU16(gif, 0), appendU16(gif, quint16(size.width())),
+        appendU16(gif, quint16(size.height()));
+    gif.append('\0').append('\2'); // no local table; LZW codes of two bits, plus one
+    constexpr quint32 Clear = 4, End = 5;
+    BitWriter lzw(false);
+    for (int i = 0; i < size.width() * size.height(); ++i) {
+        if (i % 2 == 0)
+            lzw.putLowFirst(Clear, 3);
+        lzw.putLowFirst(quint32(indexOf(i % size.width(), i / size.width())), 3);
+    }
+    lzw.putLowFirst(End, 3);
+    const QByteArray data = lzw.finish(0);
+    for (qsizetype at = 0; at < data.size(); at += 255) {
+        const QByteArray block = data.mid(at, 255);
+        gif.append(char(block.size())).append(block);
+    }
+    return gif.append('\0').append('\x3B');
+}
+
+inline QByteArray twoColourGif()
+{
+    return makeGif(QSize(16, 8), {QColor(200, 30, 30), QColor(30, 30, 200)},
+                   [](int x, int) { return x < 8 ? 0 : 1; });
+}
+
+// An .svgz of about `spaces` bytes of blanks inside an SVG element: one DEFLATE block with fixed
+// codes, which repeats a blank 258 bytes at a time. The gzip checksum is left zero: the
+// inflating happens before anyone can check it.
+inline QByteArray svgzInflatingTo(qint64 spaces)
+{
+    BitWriter deflate(false);
+    const auto literal = [&](char c) {
+        const quint32 value = quint8(c);
+        if (value < 144)
+            deflate.put(0x30 + value, 8);
+        else
+            deflate.put(0x190 + value - 144, 9);
+    };
+    deflate.putBit(1);                    // final block
+    deflate.putBit(1), deflate.putBit(0); // fixed codes
+    for (const char c : QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"))
+        literal(c);
+    literal(' ');
+    for (qint64 copied = 1; copied + 258 <= spaces; copied += 258) {
+        deflate.put(0xC5, 8); // length 258
+        deflate.put(0, 5);    // distance 1
+    }
+    for (const char c : QByteArray("</svg>"))
+        literal(c);
+    deflate.put(0, 7); // end of block
+    QByteArray gzip("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    gzip += deflate.finish(0);
+    appendU32(gzip, 0);
+    appendU32(gzip, quint32(spaces));
+    return gzip;
+}
+
+inline void appendJpegSegment(QByteArray& jpeg, quint8 marker, const QByteArray& body)
+{
+    jpeg.append('\xFF').append(char(marker));
+    char length[2];
+    qToBigEndian<quint16>(quint16(body.size() + 2), length);
+    jpeg.append(length, 2).append(body);
+}
+
+// A grey progressive JPEG of `side` x `side` whose first scan is followed by `scans` scans over
+// all its AC coefficients, each a few bytes of end-of-band runs yet a pass over every block.
+inline QByteArray progressiveJpeg(int side, int scans)
+{
+    const int blocks = ((side + 7) / 8) * ((side + 7) / 8);
+    QByteArray jpeg("\xFF\xD8", 2);
+    appendJpegSegment(jpeg, 0xDB, QByteArray(1, '\0') + QByteArray(64, '\1')); // quantisation
+    QByteArray frame("\x08", 1);
+    frame.append(char(side >> 8)).append(char(side)).append(char(side >> 8)).append(char(side));
+    frame.append("\x01\x01\x11\x00", 4);
+    appendJpegSegment(jpeg, 0xC2, frame); // progressive frame, one component
+    const QByteArray oneCodeOfLengthOne = QByteArray(1, '\1') + QByteArray(15, '\0');
+    appendJpegSegment(jpeg, 0xC4,
+                      QByteArray(1, '\x00') + oneCodeOfLengthOne + QByteArray(1, '\x00')); // DC: 0
+    appendJpegSegment(jpeg, 0xC4,
+                      QByteArray(1, '\x10') + oneCodeOfLengthOne + QByteArray(1, '\xE0')); // AC: EOB14
+
+    appendJpegSegment(jpeg, 0xDA, QByteArray("\x01\x01\x00\x00\x00\x00", 6)); // DC scan
+    BitWriter dc(true, true);
+    for (int b = 0; b < blocks; ++b)
+        dc.putBit(0); // no change
+    jpeg += dc.finish(1);
+
+    BitWriter ac(true, true);
+    for (int covered = 0; covered < blocks; covered += 32767)
+        ac.put(0x7FFF, 15); // code 0, then 14 bits: a run of 32767 empty blocks
+    const QByteArray runs = ac.finish(1);
+    for (int s = 0; s < scans; ++s) {
+        appendJpegSegment(jpeg, 0xDA, QByteArray("\x01\x01\x00\x01\x3F\x00", 6));
+        jpeg += runs;
+    }
+    return jpeg.append("\xFF\xD9", 2);
+}
+
+} // namespace molvara::test

@@ -1,0 +1,348 @@
+#include "decoding/emf_reader.h"
+#include "decoding/picture_decoder.h"
+#include "decoding/raster_checks.h"
+#include "picture_fixtures.h"
+
+#include <QTest>
+#include <algorithm>
+
+using namespace molvara;
+using namespace molvara::test;
+
+namespace {
+
+QString reasonOf(const DecodedPicture& decoded)
+{
+    if (decoded.fault == PictureFault::TooManyPixels)
+        return faultText(decoded.fault, QString::number(decoded.size.width()),
+                         QString::number(decoded.size.height()));
+    return faultText(decoded.fault);
+}
+
+// The largest difference of any channel of any pixel, in 16-bit steps.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    const QImage left = a.convertToFormat(QImage::Format_RGBA64);
+    const QImage right = b.convertToFormat(QImage::Format_RGBA64);
+    int largest = 0;
+    for (int y = 0; y < left.height(); ++y) {
+        const auto* l = reinterpret_cast<const QRgba64*>(left.constScanLine(y));
+        const auto* r = reinterpret_cast<const QRgba64*>(right.constScanLine(y));
+        for (int x = 0; x < left.width(); ++x)
+            largest = std::max({largest, qAbs(l[x].red() - r[x].red()), qAbs(l[x].green() - r[x].green()),
+                                qAbs(l[x].blue() - r[x].blue()), qAbs(l[x].alpha() - r[x].alpha())});
+    }
+    return largest;
+}
+
+QImage blackAndWhite()
+{
+    QImage image(12, 6, QImage::Format_Mono);
+    image.fill(1);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x)
+            image.setPixel(x, y, 0);
+    return image;
+}
+
+QByteArray asCursor(QByteArray ico)
+{
+    ico[2] = 2;
+    return ico;
+}
+
+QByteArray svg(const QByteArray& body)
+{
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+           "width=\"10\" "
+           "height=\"10\">" +
+           body + "</svg>";
+}
+
+} // namespace
+
+class TestPictureDecoder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readablePictures_data();
+    void readablePictures();
+    void largeSixteenBitPngReads();
+    void metafilesDraw_data();
+    void metafilesDraw();
+    void refusedPictures_data();
+    void refusedPictures();
+    void formatIsToldByContent_data();
+    void formatIsToldByContent();
+    void jpegEndIsFoundByItsMarkers_data();
+    void jpegEndIsFoundByItsMarkers();
+    void metafileDrawingMayReferOnlyToItself_data();
+    void metafileDrawingMayReferOnlyToItself();
+    void damagedMetafilesAreRefusedOrDrawn();
+};
+
+void TestPictureDecoder::readablePictures_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QImage>("expected");
+    QTest::addColumn<int>("tolerance"); // in 16-bit steps
+
+    const QImage picture = twoColourImage();
+    const QImage translucent = twoColourImage(QImage::Format_ARGB32).convertToFormat(QImage::Format_ARGB32);
+    QImage halfTransparent = translucent;
+    halfTransparent.setPixelColor(0, 0, QColor(10, 20, 30, 128));
+    const QImage deep = twoColourImage(QImage::Format_RGBA64);
+    const QImage grey = twoColourImage(QImage::Format_Grayscale8);
+    const QImage mono = blackAndWhite();
+    const QByteArray jpeg = encoded(picture, "JPEG");
+    const int jpegTolerance = 64 * 257; // the edge between the colours rings
+
+    // clang-format off
+    QTest::addRow("JPEG")                       << jpeg << picture << jpegTolerance;
+    QTest::addRow("JPEG followed by data holding FF DA")
+        << jpeg + QByteArray("\xFF\xDA\x00\x08trailer\xFF\xD9", 14) << picture << jpegTolerance;
+    QTest::addRow("grey JPEG")                  << encoded(grey, "JPEG") << grey << 2 * 257;
+    QTest::addRow("BMP")                        << encoded(picture, "BMP") << picture << 0;
+    QTest::addRow("BMP with a palette")         << encoded(picture.convertToFormat(QImage::Format_Indexed8), "BMP") << picture << 0;
+    QTest::addRow("BMP of one bit a pixel")     << encoded(mono, "BMP") << mono << 0;
+    QTest::addRow("PNG")                        << encoded(picture, "PNG") << picture << 0;
+    QTest::addRow("PNG with transparency")      << encoded(halfTransparent, "PNG") << halfTransparent << 0;
+    QTest::addRow("16-bit PNG")                 << encoded(deep, "PNG") << deep << 0;
+    QTest::addRow("grey PNG")                   << encoded(grey, "PNG") << grey << 0;
+    QTest::addRow("GIF")                        << twoColourGif() << picture << 0;
+    QTest::addRow("ICO")                        << encoded(translucent, "ICO") << translucent << 0;
+    QTest::addRow("CUR")                        << asCursor(encoded(translucent, "ICO")) << translucent << 0;
+    QTest::addRow("PPM")                        << encoded(picture, "PPM") << picture << 0;
+    QTest::addRow("PGM")                        << encoded(grey, "PGM") << grey << 0;
+    QTest::addRow("PBM")                        << encoded(mono, "PBM") << mono << 0;
+    QTest::addRow("XBM")                        << encoded(mono, "XBM") << mono << 0;
+    QTest::addRow("XPM")                        << encoded(picture, "XPM") << picture << 0;
+    // clang-format on
+}
+
+void TestPictureDecoder::readablePictures()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QImage, expected);
+    QFETCH(int, tolerance);
+    const DecodedPicture decoded = decodePicture(bytes);
+    QVERIFY2(decoded.fault == PictureFault::None, qPrintable(reasonOf(decoded)));
+    QCOMPARE(decoded.image.size(), expected.size());
+    QCOMPARE_LE(largestDifference(decoded.image, expected), tolerance);
+}
+
+// Over the 153 MB that 4 bytes a pixel allowed for 40 megapixels.
+void TestPictureDecoder::largeSixteenBitPngReads()
+{
+    const QRgba64 colour = QRgba64::fromRgba64(0x1234, 0xABCD, 0x0F0F, 0xFFFF);
+    const DecodedPicture decoded = decodePicture(png16(QSize(5000, 4000), colour));
+    QVERIFY2(decoded.fault == PictureFault::None, qPrintable(reasonOf(decoded)));
+    QCOMPARE(decoded.image.size(), QSize(5000, 4000));
+    QCOMPARE(decoded.image.pixelColor(4999, 3999).rgba64(), colour);
+}
+
+void TestPictureDecoder::metafilesDraw_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QColor>("colour");
+    QTest::addRow("filled rectangle")
+        << makeEmf(QColor(0, 160, 80)) << QSize(40, 30) << QPoint(20, 15) << QColor(0, 160, 80);
+    QTest::addRow("text") << makeEmfWithText("Liberation Serif", "Molvara") << QSize(200, 60)
+                          << QPoint(190, 50) << QColor(Qt::white);
+}
+
+void TestPictureDecoder::metafilesDraw()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, at);
+    QFETCH(QColor, colour);
+    const DecodedPicture decoded = decodePicture(bytes);
+    QVERIFY2(decoded.fault == PictureFault::None, qPrintable(reasonOf(decoded)));
+    QCOMPARE(decoded.image.size(), size);
+    const QColor seen = decoded.image.pixelColor(at);
+    QVERIFY2(qAbs(seen.red() - colour.red()) <= 2 && qAbs(seen.green() - colour.green()) <= 2 &&
+                 qAbs(seen.blue() - colour.blue()) <= 2,
+             qPrintable(seen.name() + " vs " + colour.name()));
+}
+
+void TestPictureDecoder::refusedPictures_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray jpeg = encoded(noisyImage(), "JPEG");
+    const QByteArray emf = makeEmf(Qt::red);
+    QByteArray badRecord = emf;
+    qToLittleEndian<quint32>(0x7FFFFFF0, badRecord.data() + 88 + 4);
+    QByteArray wrongLength = emf;
+    qToLittleEndian<quint32>(quint32(emf.size() + 400), wrongLength.data() + 48);
+    QByteArray hugeEmf = emf;
+    qToLittleEndian<qint32>(100000, hugeEmf.data() + 16);
+    qToLittleEndian<qint32>(100000, hugeEmf.data() + 20);
+    QByteArray garbage(4096, '\0');
+    for (qsizetype i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 7919 + 13) % 251);
+    const QByteArray bmpBody = bmpDeclaring(6000, 24);
+    const QByteArray jpegBody = jpegDeclaring(6000);
+    const QString notAPicture = "not a picture this program reads";
+    const QString cutShort = "not a picture this program reads (the file is cut short)";
+
+    // clang-format off
+    QTest::addRow("empty")                        << QByteArray() << "not a picture this program reads (the file is empty)";
+    QTest::addRow("JPEG cut short")               << jpeg.left(jpeg.size() * 2 / 3) << cutShort;
+    QTest::addRow("JPEG cut in its header")       << jpeg.left(40) << notAPicture;
+    QTest::addRow("text")                         << QByteArray("This is not a picture.\n") << notAPicture;
+    QTest::addRow("garbage")                      << garbage << notAPicture;
+    QTest::addRow("EMF with a record past its end") << badRecord << "not a picture this program reads (a record has a bad size)";
+    QTest::addRow("EMF whose header lies about its length")
+        << wrongLength << "not a picture this program reads (its length does not match its header)";
+    QTest::addRow("EMF cut at a record boundary") << emf.left(88 + 24) << "not a picture this program reads (its length does not match its header)";
+    QTest::addRow("EMF of 10 gigapixels")         << hugeEmf << "too large (100001 x 100001 pixels)";
+    QTest::addRow("BMP declaring 49 megapixels")  << bmpDeclaring(7000) << "too large (7000 x 7000 pixels)";
+    // Qt's own reader refuses this one outright.
+    QTest::addRow("BMP declaring 900 megapixels") << bmpDeclaring(30000) << notAPicture;
+    QTest::addRow("BMP declaring 6000 x 6000 over 2 KB") << bmpBody << cutShort;
+    QTest::addRow("JPEG declaring 6000 x 6000 over 2 KB") << jpegBody << cutShort;
+    QTest::addRow("SVG")                          << svg("<rect width=\"5\" height=\"5\"/>") << notAPicture;
+    QTest::addRow("SVG whose image is itself")    << svg("<image xlink:href=\"self.jpg\" width=\"10\" height=\"10\"/>") << notAPicture;
+    QTest::addRow("SVGZ")                         << svgzInflatingTo(1000) << notAPicture;
+    // clang-format on
+}
+
+void TestPictureDecoder::refusedPictures()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    const DecodedPicture decoded = decodePicture(bytes);
+    QVERIFY(decoded.image.isNull());
+    QCOMPARE(reasonOf(decoded), reason);
+}
+
+void TestPictureDecoder::formatIsToldByContent_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("format");
+    const QImage picture = twoColourImage();
+    // clang-format off
+    QTest::addRow("JPEG") << encoded(picture, "JPEG") << QByteArray("jpeg");
+    QTest::addRow("PNG")  << encoded(picture, "PNG") << QByteArray("png");
+    QTest::addRow("GIF")  << twoColourGif() << QByteArray("gif");
+    QTest::addRow("BMP")  << encoded(picture, "BMP") << QByteArray("bmp");
+    QTest::addRow("ICO")  << encoded(picture, "ICO") << QByteArray("ico");
+    QTest::addRow("CUR")  << asCursor(encoded(picture, "ICO")) << QByteArray("cur");
+    QTest::addRow("PBM")  << encoded(blackAndWhite(), "PBM") << QByteArray("pbm");
+    QTest::addRow("PGM")  << encoded(picture, "PGM") << QByteArray("pgm");
+    QTest::addRow("PPM")  << encoded(picture, "PPM") << QByteArray("ppm");
+    QTest::addRow("XBM")  << encoded(blackAndWhite(), "XBM") << QByteArray("xbm");
+    QTest::addRow("XPM")  << encoded(picture, "XPM") << QByteArray("xpm");
+    QTest::addRow("SVG")  << svg({}) << QByteArray();
+    QTest::addRow("SVG after an XML declaration") << "<?xml version=\"1.0\"?>" + svg({}) << QByteArray();
+    QTest::addRow("SVGZ") << svgzInflatingTo(100) << QByteArray();
+    QTest::addRow("P7, which is no netpbm format") << QByteArray("P7 1 1 255\n") << QByteArray();
+    // clang-format on
+}
+
+void TestPictureDecoder::formatIsToldByContent()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, format);
+    QCOMPARE(rasterFormatOf(bytes), format);
+}
+
+void TestPictureDecoder::jpegEndIsFoundByItsMarkers_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("complete");
+    const QByteArray start("\xFF\xD8\xFF\xDB\x00\x04\x01\x02", 8); // SOI, a four-byte segment
+    const QByteArray scan("\xFF\xDA\x00\x03\x00", 5);
+    const QByteArray end("\xFF\xD9", 2);
+    // clang-format off
+    QTest::addRow("segments, scan, end")       << start + scan + "abc" + end << true;
+    QTest::addRow("stuffed FF 00 in the scan") << start + scan + QByteArray("a\xFF\x00z", 4) + end << true;
+    QTest::addRow("restart marker in the scan") << start + scan + QByteArray("a\xFF\xD3z", 4) + end << true;
+    QTest::addRow("fill bytes before the end") << start + scan + "a" + QByteArray("\xFF\xFF\xFF", 3) + end << true;
+    QTest::addRow("two scans")                 << start + scan + "a" + scan + "b" + end << true;
+    QTest::addRow("trailing FF DA after the end") << start + scan + "a" + end + scan << true;
+    QTest::addRow("no end")                    << start + scan + "abc" << false;
+    QTest::addRow("end inside a segment's length") << start.left(7) + end << false;
+    QTest::addRow("segment longer than the file") << QByteArray("\xFF\xD8\xFF\xE0\x7F\xFF", 6) + end << false;
+    QTest::addRow("FF D9 only as scan data")   << start + scan + QByteArray("\xFF\x00\xD9", 3) << false;
+    QTest::addRow("no start")                  << scan + end << false;
+    // clang-format on
+}
+
+void TestPictureDecoder::jpegEndIsFoundByItsMarkers()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, complete);
+    QCOMPARE(jpegIsComplete(bytes), complete);
+}
+
+void TestPictureDecoder::metafileDrawingMayReferOnlyToItself_data()
+{
+    QTest::addColumn<QByteArray>("svg");
+    QTest::addColumn<bool>("allowed");
+    const QByteArray png = encoded(twoColourImage(), "PNG").toBase64();
+    const QByteArray inner = svg({}).toBase64();
+    // clang-format off
+    QTest::addRow("shapes only")               << svg("<rect width=\"5\" height=\"5\"/>") << true;
+    QTest::addRow("use of a fragment")         << svg("<use xlink:href=\"#a\"/>") << true;
+    QTest::addRow("clip path by url(#id)")     << svg("<g clip-path=\"url(#clip1)\"/>") << true;
+    QTest::addRow("PNG as a data URI")         << svg("<image xlink:href=\"data:image/png;base64," + png + "\"/>") << true;
+    QTest::addRow("image file")                << svg("<image xlink:href=\"picture.png\"/>") << false;
+    QTest::addRow("image from a device")       << svg("<image href=\"/dev/zero\"/>") << false;
+    QTest::addRow("image by file URL")         << svg("<image xlink:href=\"file:///etc/passwd\"/>") << false;
+    QTest::addRow("SVG hidden in a data URI")  << svg("<image xlink:href=\"data:image/png;base64," + inner + "\"/>") << false;
+    QTest::addRow("use of another file")       << svg("<use xlink:href=\"other.svg#a\"/>") << false;
+    QTest::addRow("fill by url(file)")         << svg("<rect fill=\"url(other.svg#g)\"/>") << false;
+    QTest::addRow("style sheet with url(file)") << svg("<style>rect { fill: url('x.svg#g') }</style>") << false;
+    QTest::addRow("style sheet importing")     << svg("<style>@import \"x.css\";</style>") << false;
+    QTest::addRow("entities")                  << "<!DOCTYPE svg [<!ENTITY e \"x.png\">]>" + svg("<image href=\"&e;\"/>") << false;
+    QTest::addRow("not XML")                   << QByteArray("<svg><image") << false;
+    // clang-format on
+}
+
+void TestPictureDecoder::metafileDrawingMayReferOnlyToItself()
+{
+    QFETCH(QByteArray, svg);
+    QFETCH(bool, allowed);
+    QCOMPARE(svgRefersOnlyToItself(svg), allowed);
+}
+
+void TestPictureDecoder::damagedMetafilesAreRefusedOrDrawn()
+{
+    // Every byte of a good file set to a few telling values, and the file cut at every length.
+    const QByteArray good = makeEmf(Qt::blue);
+    QList<QByteArray> damaged;
+    for (qsizetype offset = 0; offset < good.size(); ++offset)
+        for (const char value : {'\x00', '\x7F', '\xFF', '\x80'}) {
+            QByteArray bytes = good;
+            bytes[offset] = value;
+            damaged << bytes;
+        }
+    for (qsizetype length = 0; length < good.size(); ++length)
+        damaged << good.left(length);
+
+    int drawn = 0;
+    for (const QByteArray& bytes : damaged) {
+        const DecodedPicture decoded = decodePicture(bytes);
+        if (decoded.fault == PictureFault::None) {
+            QVERIFY(!decoded.image.isNull());
+            QCOMPARE_LE(qint64(decoded.image.width()) * decoded.image.height(), MaxPicturePixels);
+            ++drawn;
+        } else {
+            QVERIFY(decoded.image.isNull());
+            QVERIFY2(isReaderFault(quint32(decoded.fault)), qPrintable(reasonOf(decoded)));
+        }
+    }
+    // Damage in the drawing records' values still draws; damage to the structure is refused.
+    QVERIFY(drawn > 0);
+    QVERIFY(drawn < damaged.size());
+}
+
+QTEST_MAIN(TestPictureDecoder)
+#include "tst_picture_decoder.moc"
