@@ -51,7 +51,8 @@ a11y_session_start() { # SCRATCH_DIR
     cat "$scratch/dbus.log" >&2
     return 1
   }
-  export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$output")
+  DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$output")
+  export DBUS_SESSION_BUS_ADDRESS
   a11y_session_bus_pid=$(sed -n 2p <<<"$output")
 
   # The launcher owns org.a11y.Bus on the session bus and starts the AT-SPI bus itself; the

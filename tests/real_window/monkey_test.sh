@@ -8,6 +8,7 @@
 # The input comes from a seeded generator: the seed is printed first and MONKEY_SEED=N replays
 # the same sequence (the program's own timing aside). MONKEY_SECONDS sets the length (60).
 # Every step is logged to monkey-steps.log beside the screenshots.
+# shellcheck disable=SC2034 # the key and picture pools are read through pick's name reference
 set -euo pipefail
 
 program=${1:?usage: monkey_test.sh PROGRAM SCREENSHOT_DIR}
