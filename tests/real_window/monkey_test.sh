@@ -7,7 +7,8 @@
 #
 # The input comes from a seeded generator: the seed is printed first and MONKEY_SEED=N replays
 # the same sequence (the program's own timing aside). MONKEY_SECONDS sets the length (60).
-# Every step is logged to monkey-steps.log beside the screenshots.
+# Every step is logged to monkey-steps.log beside the screenshots, the program's output to
+# monkey-program.log.
 # shellcheck disable=SC2034 # the key and picture pools are read through pick's name reference
 set -euo pipefail
 
@@ -107,7 +108,7 @@ convert -size 48x64 gradient:'#c03030'-'#40f0a0' "$work/pictures/small.jpg"
 echo "not a picture" >"$work/pictures/notapicture.jpg"
 pictures=("$work/pictures/small.bmp" "$work/pictures/small.jpg" "$work/pictures/notapicture.jpg")
 
-(cd "$work/cwd" && HOME="$work/home" exec "$program") >"$work/program.log" 2>&1 &
+(cd "$work/cwd" && HOME="$work/home" exec "$program") >"$shots/monkey-program.log" 2>&1 &
 app_pid=$!
 
 splash=$(wait_for_window '^     Quillmoor$' 10) || { fail "no splash window appeared"; exit 1; }
@@ -401,7 +402,7 @@ if ((failures > 0)); then
   echo "--- the last steps (all in $steps_log)" >&2
   tail -n 15 "$steps_log" >&2
   echo "--- program output" >&2
-  cat "$work/program.log" >&2 || true
+  cat "$shots/monkey-program.log" >&2 || true
   echo "replay with MONKEY_SEED=$seed" >&2
   exit 1
 fi
