@@ -38,6 +38,9 @@ private slots:
     void picturePanelsCarryTheirText_data();
     void picturePanelsCarryTheirText();
     void splashPictureSaysHowToSkipIt();
+    void valuesAreLabelledByTheirCaptions_data();
+    void valuesAreLabelledByTheirCaptions();
+    void aSelectionIsAnnounced();
 
 private:
     QWidget* control(const char* name) const { return m_window->clientArea()->findChild<QWidget*>(name); }
@@ -137,6 +140,57 @@ void TestAccessibility::splashPictureSaysHowToSkipIt()
     QCOMPARE(accessible(picture, QAccessible::Name), QStringLiteral("Molvara is starting"));
     QVERIFY(accessible(picture, QAccessible::Description).contains(QStringLiteral("Press Enter to skip")));
     QVERIFY(accessible(picture, QAccessible::Description).contains(QStringLiteral("Escape")));
+}
+
+void TestAccessibility::valuesAreLabelledByTheirCaptions_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("caption");
+    // clang-format off
+    QTest::addRow("atomic number")  << "Lb1"  << "Atomic Number";
+    QTest::addRow("melting point")  << "Lb3"  << "Melting point";
+    QTest::addRow("density")        << "Lb6"  << QString::fromUtf8("Density, 20\u00B0C");
+    QTest::addRow("configuration")  << "Lb10" << "Electron configuration";
+    QTest::addRow("inventor")       << "Lb13" << "Inventor";
+    // clang-format on
+}
+
+void TestAccessibility::valuesAreLabelledByTheirCaptions()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, caption);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control(qPrintable(value)));
+    QStringList labelledBy;
+    for (const auto& [other, relation] : face->relations(QAccessible::Label))
+        labelledBy << other->text(QAccessible::Name);
+    QVERIFY2(labelledBy.contains(caption), qPrintable(labelledBy.join(QLatin1String(" | "))));
+}
+
+void TestAccessibility::aSelectionIsAnnounced()
+{
+    // The offscreen platform passes no accessibility events on (the real-window test hears them
+    // over AT-SPI): here, what the notification says after each selection.
+    QAccessibleInterface* notification = nullptr;
+    for (QObject* child : m_window->clientArea()->children())
+        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(child);
+            face && face->role() == QAccessible::Notification)
+            notification = face;
+    QVERIFY(notification);
+    QVERIFY(notification->state().invisible);
+
+    QTest::mouseClick(qobject_cast<QPushButton*>(control("Command44")), Qt::LeftButton);
+    QCOMPARE(notification->text(QAccessible::Name),
+             QString::fromUtf8(
+                 "Cobalt, Co. Atomic Number: 27. Relative Atomic mass: 58.933. Melting point: 1495. "
+                 "Boiling point: 2870. Electronegativity (Allred, Rochow): 1.7. Density, 20\u00B0C: "
+                 "8.87. Crystal Ionic Radius,A (Principal valential -state: 0.74. Ionisation "
+                 "Potential eV (I-Spectra): 7.86. Oxidation states: 1,2. Electron configuration: 3 d7 "
+                 "4 s2. Inventor: Anonymous."));
+    // An empty value is left out rather than read as nothing: actinium's configuration.
+    QTest::mouseClick(qobject_cast<QPushButton*>(control("Command109")), Qt::LeftButton);
+    QVERIFY(
+        notification->text(QAccessible::Name).startsWith(QStringLiteral("Actinium, Ac. Atomic Number: 89.")));
+    QVERIFY(!notification->text(QAccessible::Name).contains(QStringLiteral("Electron configuration")));
 }
 
 MOLVARA_TEST_MAIN(TestAccessibility)

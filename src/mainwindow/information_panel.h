@@ -9,20 +9,28 @@ class QWidget;
 
 namespace molvara {
 
-// Frame1 and its value labels, Lb1 to Lb13: value label k shows field k of a record.
+class Announcement;
+
+// Frame1 and its value labels, Lb1 to Lb13: value label k shows field k of a record, beside its
+// caption (the symbol and the name have none).
 struct InformationPanelControls
 {
     QWidget* frame = nullptr;
     std::array<QLabel*, ElementRecord::FieldCount> values{};
+    std::array<QLabel*, ElementRecord::FieldCount> captions{};
+    // Tells a screen reader what was selected.
+    Announcement* announcement = nullptr;
 };
 
 // The information panel: the selected element's texts.
 class InformationPanel
 {
 public:
-    explicit InformationPanel(const InformationPanelControls& controls) : m_controls(controls) {}
+    // Ties each value label to its caption, for screen readers.
+    explicit InformationPanel(const InformationPanelControls& controls);
 
-    // Writes every field into its value label, then shows the panel over whatever is beneath.
+    // Writes every field into its value label, then shows the panel over whatever is beneath,
+    // and announces the element's facts to screen readers.
     void ShowElement(const ElementRecord& record);
 
 private:

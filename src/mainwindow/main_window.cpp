@@ -5,6 +5,7 @@
 #include "mainwindow/main_window_layout.h"
 #include "mainwindow/menu_table.h"
 #include "mainwindow/periodic_grid.h"
+#include "ui/announcement.h"
 #include "ui/client_area.h"
 #include "ui/control_factory.h"
 #include "ui/face_button.h"
@@ -33,7 +34,8 @@ MainWindow::MainWindow(MessageBoxes& messageBoxes, ChooserDialogs& choosers, con
                        QWidget* parent)
     : QMainWindow(parent), m_messageBoxes(messageBoxes), m_clientArea(makeClientArea()),
       m_chooser(new CommonDialog(choosers, this)),
-      m_controls(resolveMainWindowControls(buildControls(m_clientArea, mainWindowLayout()), m_clientArea)),
+      m_controls(resolveMainWindowControls(buildControls(m_clientArea, mainWindowLayout()), m_clientArea,
+                                           new Announcement(m_clientArea))),
       m_informationPanel(m_controls.information),
       m_backgroundPicture(new BackgroundPicture(changeCommandContext(), pictureReader, this))
 {

@@ -31,15 +31,29 @@ void resolveNumbered(const BuiltControls& built, const char* prefix, int first, 
     resolveNumbered<Control, N>(built, prefix, first, into.data());
 }
 
+// The caption beside each value label; the symbol and the name stand without one.
+constexpr std::pair<ElementField, const char*> CaptionOfField[] = {
+    {ElementField::AtomicNumber, "Label9"},      {ElementField::RelativeAtomicMass, "Label1"},
+    {ElementField::MeltingPoint, "Label2"},      {ElementField::BoilingPoint, "Label3"},
+    {ElementField::Electronegativity, "Label4"}, {ElementField::Density, "Label5"},
+    {ElementField::IonicRadius, "Label6"},       {ElementField::IonisationPotential, "Label7"},
+    {ElementField::OxidationStates, "Label8"},   {ElementField::ElectronConfiguration, "Label11"},
+    {ElementField::Inventor, "Label10"},
+};
+
 } // namespace
 
-MainWindowControls resolveMainWindowControls(const BuiltControls& built, ClientArea* clientArea)
+MainWindowControls resolveMainWindowControls(const BuiltControls& built, ClientArea* clientArea,
+                                             Announcement* announcement)
 {
     MainWindowControls controls;
     auto* informationPanel = built.require<FrameControl>("Frame1");
 
     controls.information.frame = informationPanel;
+    controls.information.announcement = announcement;
     resolveNumbered(built, "Lb", 1, controls.information.values);
+    for (const auto& [field, caption] : CaptionOfField)
+        controls.information.captions[std::size_t(field) - 1] = built.require<QLabel>(caption);
 
     controls.panels.informationPanel = informationPanel;
     resolveNumbered(built, "Picture", 1, controls.panels.pictures);

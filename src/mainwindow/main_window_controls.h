@@ -23,6 +23,8 @@ struct MainWindowControls
     std::array<FaceButton*, ElementCount> elementButtons{};
 };
 
-MainWindowControls resolveMainWindowControls(const BuiltControls& built, ClientArea* clientArea);
+// The client area and the announcement are the window's own, not controls of its layout.
+MainWindowControls resolveMainWindowControls(const BuiltControls& built, ClientArea* clientArea,
+                                             Announcement* announcement);
 
 } // namespace molvara

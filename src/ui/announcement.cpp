@@ -1,0 +1,54 @@
+#include "announcement.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+namespace molvara {
+
+namespace {
+
+class AccessibleAnnouncement : public QAccessibleWidget
+{
+public:
+    explicit AccessibleAnnouncement(Announcement* announcement)
+        : QAccessibleWidget(announcement, QAccessible::Notification)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? static_cast<const Announcement*>(widget())->text()
+                                         : QAccessibleWidget::text(kind);
+    }
+};
+
+// Chosen by class, not by a property: Qt makes and keeps a widget's interface while the widget
+// is still being set up.
+QAccessibleInterface* accessibleAnnouncement(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(Announcement::staticMetaObject.className()))
+        return new AccessibleAnnouncement(static_cast<Announcement*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+Announcement::Announcement(QWidget* parent) : QWidget(parent)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleAnnouncement);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    setObjectName(QStringLiteral("Announcement"));
+    hide();
+}
+
+void Announcement::announce(const QString& text)
+{
+    m_text = text;
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
+
+} // namespace molvara
