@@ -1,4 +1,5 @@
 #include "artwork/cards.h"
+#include "artwork/pictures.h"
 #include "mainwindow/main_window.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
@@ -40,6 +41,8 @@ private slots:
     void aboutCardKeepsItsTextInTheVisiblePart();
     void sharpAtAHigherPixelRatio();
     void panelsShowThePicturesFromTheirCorner();
+    void storedPicturesAreWhatTheCodePaints_data();
+    void storedPicturesAreWhatTheCodePaints();
 };
 
 void TestCards::charts_data()
@@ -162,6 +165,27 @@ void TestCards::panelsShowThePicturesFromTheirCorner()
     QCOMPARE(grab.pixelColor(351, 10), QApplication::palette().color(QPalette::Base));
     QCOMPARE(grab.pixelColor(10, 542), QApplication::palette().color(QPalette::Base));
     QCOMPARE(grab.pixelColor(3, 3), QColor(252, 245, 222));
+}
+
+void TestCards::storedPicturesAreWhatTheCodePaints_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QImage>("painted");
+    QTest::addRow("splash image") << StoredSplashImage << splashImage(1.0);
+    QTest::addRow("About card") << StoredAboutCard << paintCard(aboutCard(), 1.0);
+}
+
+void TestCards::storedPicturesAreWhatTheCodePaints()
+{
+    QFETCH(QString, name);
+    QFETCH(QImage, painted);
+    const QImage stored(QStringLiteral(":/pictures/") + name);
+    QVERIFY(!stored.isNull());
+    QCOMPARE(stored.format(), QImage::Format_RGB32);
+    QCOMPARE(stored, painted.convertToFormat(QImage::Format_RGB32));
+    // At a ratio of 1 the program shows the stored picture; at another it paints its own.
+    QCOMPARE(storedOrPainted(qPrintable(name), 1.0, [] { return QImage(); }), stored);
+    QVERIFY(storedOrPainted(qPrintable(name), 2.0, [] { return QImage(); }).isNull());
 }
 
 MOLVARA_TEST_MAIN(TestCards)

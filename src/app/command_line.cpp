@@ -86,6 +86,10 @@ CommandLineAnswer readCommandLine(const QStringList& arguments)
 
 CommandLineAnswer readCommandLine(int& argc, char** argv)
 {
+    // Started from the desktop's menu: nothing to read, and no application object to make and
+    // throw away before the real one.
+    if (argc <= 1)
+        return {};
     const QCoreApplication reading(argc, argv);
     return readCommandLine(QCoreApplication::arguments());
 }

@@ -132,6 +132,16 @@ QImage splashImage(qreal devicePixelRatio)
     return image;
 }
 
+QImage storedOrPainted(const char* name, qreal devicePixelRatio, const std::function<QImage()>& paint)
+{
+    if (devicePixelRatio == 1.0) {
+        QImage stored(QStringLiteral(":/pictures/") + QLatin1String(name));
+        if (!stored.isNull())
+            return stored;
+    }
+    return paint();
+}
+
 QIcon knotIcon()
 {
     return QIcon(knotPixmap());

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QImage>
+#include <functional>
 
 class QPainter;
 
@@ -11,6 +12,16 @@ namespace molvara {
 // and throws FatalError if it cannot be made.
 
 inline constexpr QSize SplashImageSize{1024, 768};
+
+// The pictures the program shows at a device pixel ratio of 1 are painted once, at build time,
+// by this same code, and stored with the program under these names: decoding them costs less
+// than painting them. At any other ratio they are painted for the screen, so they stay sharp.
+inline constexpr const char* StoredSplashImage = "splash.png";
+inline constexpr const char* StoredAboutCard = "about-card.png";
+
+// The stored picture of that name at a ratio of 1, or what `paint` paints; `paint` also serves
+// where no picture is stored (the tool that stores them runs without any).
+QImage storedOrPainted(const char* name, qreal devicePixelRatio, const std::function<QImage()>& paint);
 
 // The splash image: the product name in large bright-green capitals on black, painted at the
 // given device pixel ratio so that it is sharp on a scaled screen.

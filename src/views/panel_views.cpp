@@ -1,6 +1,7 @@
 #include "panel_views.h"
 
 #include "artwork/cards.h"
+#include "artwork/pictures.h"
 #include "ui/picture_panel.h"
 
 #include <QGuiApplication>
@@ -39,7 +40,10 @@ void givePanelsTheirPictures(const PanelArea& area)
         describe(panel, blockChart(block), QString());
     }
     PicturePanel* about = area.pictures[std::size_t(PanelView::AboutCard)];
-    about->setPictureSource([] { return paintCard(aboutCard(), qGuiApp->devicePixelRatio()); });
+    about->setPictureSource([] {
+        const qreal ratio = qGuiApp->devicePixelRatio();
+        return storedOrPainted(StoredAboutCard, ratio, [ratio] { return paintCard(aboutCard(), ratio); });
+    });
     describe(about, aboutCard(), QStringLiteral("About Molvara"));
 }
 
