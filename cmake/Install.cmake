@@ -8,6 +8,8 @@ set(MOLVARA_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/molvara)
 add_dependencies(molvara molvara_icon_files molvara_manual_page)
 
 install(TARGETS molvara RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Where the program looks for its picture reader, relative to itself (src/CMakeLists.txt).
+install(TARGETS molvara-picture-reader RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/molvara)
 install(FILES ${PROJECT_SOURCE_DIR}/data/${MOLVARA_APPLICATION_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_BINARY_DIR}/data/${MOLVARA_APPLICATION_ID}.metainfo.xml

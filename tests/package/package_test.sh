@@ -24,6 +24,7 @@ font_packages=(fonts-liberation2 fonts-gamaliel fonts-roboto-unhinted fonts-danc
 # What a user gets, relative to the prefix.
 expected_files=(
   bin/molvara
+  libexec/molvara/molvara-picture-reader
   share/applications/$app_id.desktop
   share/metainfo/$app_id.metainfo.xml
   share/man/man1/molvara.1.gz
@@ -98,6 +99,17 @@ done
 [[ ${#missing[@]} -eq 0 ]] && pass "all ${#expected_files[@]} files are installed" ||
   fail "not installed: ${missing[*]}"
 [[ -x "$stage/usr/bin/molvara" ]] || fail "usr/bin/molvara is not executable"
+
+# The reader installed where the program looks for it decodes a picture given on its standard
+# input: a BMP of one red pixel, answered with a header, then the pixel (in the order blue,
+# green, red, alpha).
+printf 'BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0\x04\0\0\0\x13\x0b\0\0\x13\x0b\0\0\0\0\0\0\0\0\0\0\0\0\xff\0' >"$scratch/dot.bmp"
+if answer=$(QT_QPA_PLATFORM=offscreen "$stage/usr/libexec/molvara/molvara-picture-reader" <"$scratch/dot.bmp" 2>/dev/null | od -A n -t x1 | tr -d ' \n') &&
+  [[ "$answer" == *0000ffff ]] && [[ ${#answer} -eq 48 ]]; then
+  pass "the installed picture reader reads a picture"
+else
+  fail "the installed picture reader answered '$answer'"
+fi
 
 wrong_icons=()
 for size in "${icon_sizes[@]}"; do

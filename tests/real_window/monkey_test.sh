@@ -120,17 +120,18 @@ eval "$(xdo getwindowgeometry --shell "$main")"
 main_x=$X main_y=$Y main_width=$WIDTH main_height=$HEIGHT
 main_hex=$(printf '0x%x' "$main")
 
-# The client area starts below the menu bar: hydrogen's red face lies 96 pixels into it.
+# The client area starts below the menu bar: hydrogen's button lies 96 pixels into it, and the
+# second row of its bevel is its red made lighter (#ff6666), focused or not.
 red_row=""
 for _ in 1 2 3 4 5 6; do
   shot monkey-start
   red_row=$(convert "$shots/monkey-start.png" -crop "1x200+$((main_x + 424 + 16))+$main_y" +repage -depth 8 txt:- |
-    awk -F'[,:]' '!found && tolower($0) ~ /#ff0000/ { print $2; found = 1 }')
+    awk -F'[,:]' '!found && tolower($0) ~ /#ff6666/ { print $2; found = 1 }')
   [[ -n "$red_row" ]] && break
   sleep 0.5
 done
 [[ -n "$red_row" ]] || { fail "no red hydrogen button where the grid should be"; exit 1; }
-client_top=$((main_y + red_row - 96 - 2))
+client_top=$((main_y + red_row - 96 - 1))
 menu_height=$((client_top - main_y))
 
 # --- Dialogs -------------------------------------------------------------------------------

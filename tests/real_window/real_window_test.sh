@@ -64,13 +64,14 @@ pixel_at() { # IMAGE X Y -> #rrggbb
 }
 
 # Sets X and Y to the main window's corner and client_top to the top of its client area, which
-# starts below the menu bar: found from hydrogen's red face, 96 pixels into the client area.
+# starts below the menu bar: found from hydrogen's button, 96 pixels into the client area, whose
+# bevel's second row is its red made lighter (#ff6666), focused or not.
 find_client_area() { # WINDOW SCREENSHOT
   eval "$(xdotool getwindowgeometry --shell "$1")"
   client_top=""
   for ((y = Y; y < Y + 200; y++)); do
-    if [[ $(pixel_at "$2" $((X + 424 + 16)) "$y") == "#ff0000" ]]; then
-      client_top=$((y - 96 - 2))
+    if [[ $(pixel_at "$2" $((X + 424 + 16)) "$y") == "#ff6666" ]]; then
+      client_top=$((y - 96 - 1))
       break
     fi
   done
