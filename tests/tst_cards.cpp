@@ -6,6 +6,7 @@
 #include "ui/client_area.h"
 #include "ui/picture_panel.h"
 
+#include <QPainter>
 #include <memory>
 
 using namespace molvara;
@@ -182,7 +183,11 @@ void TestCards::storedPicturesAreWhatTheCodePaints()
     const QImage stored(QStringLiteral(":/pictures/") + name);
     QVERIFY(!stored.isNull());
     QCOMPARE(stored.format(), QImage::Format_RGB32);
-    QCOMPARE(stored, painted.convertToFormat(QImage::Format_RGB32));
+    // Stored without margins of its corner's colour, placed back by its offset.
+    QImage placed(painted.size(), QImage::Format_RGB32);
+    placed.fill(painted.pixel(0, 0));
+    QPainter(&placed).drawImage(stored.offset(), stored);
+    QCOMPARE(placed, painted.convertToFormat(QImage::Format_RGB32));
     // At a ratio of 1 the program shows the stored picture; at another it paints its own.
     QCOMPARE(storedOrPainted(qPrintable(name), 1.0, [] { return QImage(); }), stored);
     QVERIFY(storedOrPainted(qPrintable(name), 2.0, [] { return QImage(); }).isNull());

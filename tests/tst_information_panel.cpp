@@ -128,6 +128,8 @@ void TestInformationPanel::panelLabels()
     QFETCH(QColor, colour);
     QFETCH(QString, family);
     QFETCH(qreal, points);
+    // Labels are measured for their descenders when first shown.
+    control("Frame1")->show();
     auto* label = m_window->clientArea()->findChild<QLabel*>(name);
     QVERIFY(label);
     QCOMPARE(label->parentWidget()->objectName(), QStringLiteral("Frame1"));
@@ -244,6 +246,7 @@ void TestInformationPanel::panelShowsOverWhateverIsBeneathAndTouchesNothingElse(
 void TestInformationPanel::everyTextFitsItsLabel()
 {
     QWidget* frame = control("Frame1");
+    frame->show();
     const int frameInside = frame->width() - 1; // the frame's right border line
     for (const ElementEntry& element : elementTable()) {
         const ElementRecord* record = m_catalogue.RecordForButton(QString::fromUtf8(element.key));

@@ -184,31 +184,38 @@ void TestScaledLook::frameBorderIsEquallyThickAllRound()
 
 void TestScaledLook::splashPictureIsPaintedAtTheScreensRatio()
 {
-    SplashWindow splash;
     const qreal ratio = qApp->devicePixelRatio();
-    const QPixmap picture = splash.picturePanel()->picture();
-    QCOMPARE(picture.deviceIndependentSize().toSize(), QSize(1024, 768));
-    QCOMPARE(picture.width(), int(std::ceil(1024 * ratio)));
+    const QImage painted = splashImage(ratio);
+    QCOMPARE(painted.deviceIndependentSize().toSize(), QSize(1024, 768));
+    QCOMPARE(painted.width(), int(std::ceil(1024 * ratio)));
 
     // Where the outline meets the ground, a picture scaled up from fewer pixels repeats each
     // pixel over a block; one painted at this ratio does not.
-    const QImage image = picture.toImage();
     const int block = std::max(2, int(std::round(ratio)));
     int mixedBlocks = 0;
-    for (int y = 0; y + block <= image.height(); y += block)
-        for (int x = 0; x + block <= image.width(); x += block) {
-            const QRgb corner = image.pixel(x, y);
+    for (int y = 0; y + block <= painted.height(); y += block)
+        for (int x = 0; x + block <= painted.width(); x += block) {
+            const QRgb corner = painted.pixel(x, y);
             bool mixed = false;
             for (int dy = 0; dy < block && !mixed; ++dy)
                 for (int dx = 0; dx < block && !mixed; ++dx)
-                    mixed = image.pixel(x + dx, y + dy) != corner;
+                    mixed = painted.pixel(x + dx, y + dy) != corner;
             mixedBlocks += mixed;
         }
     QVERIFY2(mixedBlocks > 1000, qPrintable(QString::number(mixedBlocks)));
-    // And the panel shows it at the same size, so it is drawn pixel for pixel.
-    const QImage shown = splash.picturePanel()->grab().toImage();
-    QCOMPARE(shown.pixel(int(512 * ratio), int(300 * ratio)),
-             image.pixel(int(512 * ratio), int(300 * ratio)));
+
+    // The splash window's picture panel (its labels left out) shows exactly that, pixel for pixel,
+    // stored or painted.
+    SplashWindow splash;
+    QImage shown(splash.picturePanel()->size() * ratio, QImage::Format_RGB32);
+    shown.setDevicePixelRatio(ratio);
+    splash.picturePanel()->render(&shown, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    const QImage expected = painted.convertToFormat(QImage::Format_RGB32);
+    int differing = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            differing += shown.pixel(x, y) != expected.pixel(x, y);
+    QCOMPARE(differing, 0);
 }
 
 MOLVARA_TEST_MAIN(TestScaledLook)

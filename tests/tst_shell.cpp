@@ -6,6 +6,7 @@
 #include "ui/picture_panel.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QTimer>
 #include <memory>
 
@@ -56,6 +57,7 @@ private slots:
     void escapeEndsWithoutAMainWindow();
     void otherKeysAndClicksChangeNothing_data();
     void otherKeysAndClicksChangeNothing();
+    void loadingShowsWholeFromTheFirstTick();
     void eighteenthTickHidesTheSplashThenShowsTheMainWindow();
     void laterTicksRepeatTheHandOverInvisibly();
     void closingTheMainWindowEndsTheProgram_data();
@@ -186,6 +188,17 @@ void TestShell::otherKeysAndClicksChangeNothing()
     QVERIFY(m_shell->splashWindow()->timer()->isActive());
     QVERIFY(!m_shell->mainWindow());
     QCOMPARE(m_quits, 0);
+}
+
+void TestShell::loadingShowsWholeFromTheFirstTick()
+{
+    auto* loading = m_shell->splashWindow()->findChild<QLabel*>("Label3");
+    tick(1);
+    QVERIFY(loading->isVisible());
+    // Measured when first shown: the tail of its "g" lies inside its box.
+    const QFontMetrics metrics(loading->font());
+    QVERIFY2(metrics.ascent() + metrics.tightBoundingRect(QStringLiteral("g")).bottom() < loading->height(),
+             qPrintable(QString::number(loading->height())));
 }
 
 void TestShell::eighteenthTickHidesTheSplashThenShowsTheMainWindow()

@@ -2,7 +2,9 @@
 
 #include "ui/fatal_error.h"
 
+#include <QFileInfo>
 #include <QFont>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -135,7 +137,12 @@ QImage splashImage(qreal devicePixelRatio)
 QImage storedOrPainted(const char* name, qreal devicePixelRatio, const std::function<QImage()>& paint)
 {
     if (devicePixelRatio == 1.0) {
-        QImage stored(QStringLiteral(":/pictures/") + QLatin1String(name));
+        // Told the format, the reader goes straight to Qt's own reader of it instead of loading
+        // every image format plug-in to ask each whether it knows the data.
+        const QString path = QStringLiteral(":/pictures/") + QLatin1String(name);
+        QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+        reader.setAutoDetectImageFormat(false);
+        QImage stored = reader.read();
         if (!stored.isNull())
             return stored;
     }

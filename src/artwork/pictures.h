@@ -16,11 +16,14 @@ inline constexpr QSize SplashImageSize{1024, 768};
 // The pictures the program shows at a device pixel ratio of 1 are painted once, at build time,
 // by this same code, and stored with the program under these names: decoding them costs less
 // than painting them. At any other ratio they are painted for the screen, so they stay sharp.
+// The splash image, black round a small middle, is a PNG without its margins; the About card,
+// whose streaks compress poorly, is stored as plain pixels (PPM), which read ten times faster.
 inline constexpr const char* StoredSplashImage = "splash.png";
-inline constexpr const char* StoredAboutCard = "about-card.png";
+inline constexpr const char* StoredAboutCard = "about-card.ppm";
 
 // The stored picture of that name at a ratio of 1, or what `paint` paints; `paint` also serves
-// where no picture is stored (the tool that stores them runs without any).
+// where no picture is stored (the tool that stores them runs without any). A stored picture may
+// lack margins of its top-left colour: its offset then says where it belongs.
 QImage storedOrPainted(const char* name, qreal devicePixelRatio, const std::function<QImage()>& paint);
 
 // The splash image: the product name in large bright-green capitals on black, painted at the

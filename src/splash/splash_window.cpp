@@ -68,8 +68,9 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent)
     const BuiltControls built = buildControls(this, SplashLayout);
     m_picture = built.require<PicturePanel>("Picture1");
     const qreal ratio = devicePixelRatioF();
-    m_picture->setPicture(QPixmap::fromImage(
-        storedOrPainted(StoredSplashImage, ratio, [ratio] { return splashImage(ratio); })));
+    m_picture->setPictureSource([ratio] {
+        return storedOrPainted(StoredSplashImage, ratio, [ratio] { return splashImage(ratio); });
+    });
     for (std::size_t i = 0; i < m_animated.size(); ++i)
         m_animated[i] = built.require(AnimatedControls[i]);
 

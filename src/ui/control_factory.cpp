@@ -6,6 +6,7 @@
 #include "ui/line_control.h"
 #include "ui/picture_panel.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <algorithm>
 #include <vector>
@@ -91,6 +92,25 @@ private:
     QHash<QString, std::pair<int, int>> m_measured;
 };
 
+// A label hidden at first, itself or in a hidden frame, is measured when first shown instead, so
+// that its font is not loaded before a window needs it: the splash window's "Loading" shows half
+// a second after it opens, and the information panel's 120-point symbol at the first selection.
+class DescendersWhenShown : public QObject
+{
+public:
+    explicit DescendersWhenShown(QLabel* label) : QObject(label) { label->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            DescenderDepths().keepInside(static_cast<QLabel*>(watched));
+            deleteLater();
+        }
+        return false;
+    }
+};
+
 QWidget* makeButton(QWidget* parent, const ControlDeclaration& d)
 {
     auto* button = new FaceButton(resolveColour(d.background), parent);
@@ -156,8 +176,12 @@ BuiltControls buildControls(QWidget* clientArea, std::span<const ControlDeclarat
         widget->setObjectName(QString::fromUtf8(d.name));
         built.add(widget);
         applyFont(widget, d.font);
-        if (auto* label = qobject_cast<QLabel*>(widget))
-            descenders.keepInside(label);
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            if ((d.flags & Hidden) || label->parentWidget()->isHidden())
+                new DescendersWhenShown(label);
+            else
+                descenders.keepInside(label);
+        }
         if (!d.toolTip.empty())
             widget->setToolTip(textOf(d.toolTip));
         if (!d.accessibleName.empty())

@@ -26,27 +26,29 @@ PicturePanel::PicturePanel(const QColor& background, QWidget* parent)
 {
 }
 
-void PicturePanel::setPicture(const QPixmap& picture)
-{
-    m_source = nullptr;
-    m_picture = picture;
-    update();
-}
-
 void PicturePanel::setPictureSource(std::function<QImage()> source)
 {
     m_source = std::move(source);
     m_picture = QPixmap();
+    m_offset = QPoint();
     update();
 }
 
 QPixmap PicturePanel::picture() const
 {
     if (m_source) {
-        m_picture = QPixmap::fromImage(m_source());
+        QImage image = m_source();
+        m_offset = image.offset();
+        m_picture = QPixmap::fromImage(std::move(image));
         m_source = nullptr;
     }
     return m_picture;
+}
+
+QPoint PicturePanel::pictureOffset() const
+{
+    picture();
+    return m_offset;
 }
 
 void PicturePanel::paintEvent(QPaintEvent*)
@@ -54,7 +56,8 @@ void PicturePanel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (m_background.isValid())
         painter.fillRect(rect(), m_background);
-    painter.drawPixmap(0, 0, picture());
+    const QPixmap shown = picture();
+    painter.drawPixmap(m_offset, shown);
 }
 
 void PicturePanel::keyPressEvent(QKeyEvent* event)

@@ -8,7 +8,8 @@
 namespace molvara {
 
 // Shows a picture at its own size from the top-left corner, cut off at the panel's edges;
-// the panel's colour shows where the picture does not reach.
+// the panel's colour shows where the picture does not reach. A picture kept without margins of
+// the panel's colour carries where it belongs as its offset.
 class PicturePanel : public QWidget
 {
     Q_OBJECT
@@ -16,11 +17,11 @@ class PicturePanel : public QWidget
 public:
     explicit PicturePanel(const QColor& background, QWidget* parent = nullptr);
 
-    void setPicture(const QPixmap& picture);
     // The picture is made the first time it is needed, so a panel that is never shown costs
     // nothing at start-up.
     void setPictureSource(std::function<QImage()> source);
     QPixmap picture() const;
+    QPoint pictureOffset() const;
 
 signals:
     // A character key typed while the panel has the focus, Enter and Escape included; keys that
@@ -34,6 +35,7 @@ protected:
 private:
     QColor m_background;
     mutable QPixmap m_picture;
+    mutable QPoint m_offset;
     mutable std::function<QImage()> m_source;
 };
 
