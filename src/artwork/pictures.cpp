@@ -60,6 +60,18 @@ QPixmap knotPixmap()
 
 } // namespace
 
+namespace {
+
+QPainterPath closedPath(std::initializer_list<QPointF> corners)
+{
+    QPainterPath path;
+    path.addPolygon(QPolygonF(corners));
+    path.closeSubpath();
+    return path;
+}
+
+} // namespace
+
 void paintTrafficCone(QPainter& painter, qreal size)
 {
     painter.save();
@@ -75,21 +87,11 @@ void paintTrafficCone(QPainter& painter, qreal size)
     painter.setBrush(darkRed);
     painter.drawRect(QRectF(3, 26, 26, 4));
 
-    QPainterPath cone;
-    cone.moveTo(14, 2);
-    cone.lineTo(18, 2);
-    cone.lineTo(25, 26);
-    cone.lineTo(7, 26);
-    cone.closeSubpath();
+    const QPainterPath cone = closedPath({{14, 2}, {18, 2}, {25, 26}, {7, 26}});
     painter.setBrush(red);
     painter.drawPath(cone);
 
-    QPainterPath shade;
-    shade.moveTo(16, 2);
-    shade.lineTo(18, 2);
-    shade.lineTo(25, 26);
-    shade.lineTo(16, 26);
-    shade.closeSubpath();
+    const QPainterPath shade = closedPath({{16, 2}, {18, 2}, {25, 26}, {16, 26}});
     painter.setPen(Qt::NoPen);
     painter.setBrush(darkRed);
     painter.drawPath(shade);

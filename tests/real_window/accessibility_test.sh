@@ -11,24 +11,19 @@ probe=("/usr/bin/python3" "$here/atspi_probe.py")
 mkdir -p "$shots"
 
 work=$(mktemp -d)
-xvfb_pid=""
 app_pid=""
+# shellcheck source=x_session.sh
+source "$here/x_session.sh"
 # shellcheck source=a11y_session.sh
 source "$here/a11y_session.sh"
 cleanup() {
   [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
   a11y_session_stop
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  x_session_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 10 display_number <&3 || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$display_number"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+x_session_start "$work"
 a11y_session_start "$work/session"
 
 failures=0
@@ -37,13 +32,7 @@ pass() { echo "PASS: $*"; }
 
 "$program" >"$work/program.log" 2>&1 &
 app_pid=$!
-splash=""
-for _ in $(seq 1 100); do
-  splash=$(xdotool search --onlyvisible --name '^     Quillmoor$' 2>/dev/null | head -n 1 || true)
-  [[ -n "$splash" ]] && break
-  sleep 0.1
-done
-[[ -n "$splash" ]] || { echo "no splash window appeared" >&2; cat "$work/program.log" >&2; exit 1; }
+splash=$(wait_for_window '^     Quillmoor$' 10) || { echo "no splash window appeared" >&2; cat "$work/program.log" >&2; exit 1; }
 sleep 0.5
 xdotool windowfocus --sync "$splash" key Return
 

@@ -27,22 +27,18 @@ seconds=${MONKEY_SECONDS:-60}
 echo "seed $seed (replay with MONKEY_SEED=$seed), $seconds s of random input"
 RANDOM=$seed
 
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=x_session.sh
+source "$here/x_session.sh"
 work=$(mktemp -d)
-xvfb_pid=""
 app_pid=""
 cleanup() {
   [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  x_session_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 10 display_number <&3 || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$display_number"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+x_session_start "$work"
 
 steps_log="$shots/monkey-steps.log"
 : >"$steps_log"
@@ -64,21 +60,7 @@ pick() { # ARRAY_NAME -> sets picked
   picked=${pool[r]}
 }
 
-pixel_at() { # IMAGE X Y -> #rrggbb
-  convert "$1" -crop "1x1+$2+$3" -depth 8 -format '#%[hex:p{0,0}]' info: | cut -c1-7 | tr 'A-F' 'a-f'
-}
-
 shot() { import -window root "$shots/$1.png" 2>/dev/null || true; }
-
-wait_for_window() { # NAME_REGEX SECONDS -> prints the window id
-  local deadline=$((SECONDS + $2)) id
-  while ((SECONDS < deadline)); do
-    id=$(xdo search --onlyvisible --name "$1" | head -n 1 || true)
-    [[ -n "$id" ]] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 
 program_running() {
   kill -0 "$app_pid" 2>/dev/null && [[ $(ps -o stat= -p "$app_pid" 2>/dev/null) != Z* ]]

@@ -12,37 +12,22 @@ for tool in Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "real_window_test: $tool is not installed" >&2; exit 1; }
 done
 
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=x_session.sh
+source "$here/x_session.sh"
 work=$(mktemp -d)
-xvfb_pid=""
 app_pid=""
 cleanup() {
   [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  x_session_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-# Xvfb picks a free display itself and writes its number to the pipe.
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 10 display_number <&3 || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$display_number"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+x_session_start "$work"
 
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 pass() { echo "PASS: $*"; }
-
-wait_for_window() { # NAME_REGEX SECONDS -> prints the window id
-  local deadline=$((SECONDS + $2)) id
-  while ((SECONDS < deadline)); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
-    [[ -n "$id" ]] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 
 # Sets exit_status to the program's exit status, or 124 on time-out. Not called in a $(...)
 # subshell: only the shell that started the program can collect its status.
@@ -57,10 +42,6 @@ wait_for_exit() { # PID SECONDS
     fi
     sleep 0.1
   done
-}
-
-pixel_at() { # IMAGE X Y -> #rrggbb
-  convert "$1" -crop "1x1+$2+$3" -depth 8 -format '#%[hex:p{0,0}]' info: | cut -c1-7 | tr 'A-F' 'a-f'
 }
 
 # Sets X and Y to the main window's corner and client_top to the top of its client area, which
