@@ -18,7 +18,7 @@ namespace {
 class EventWitness : public QObject
 {
 public:
-    EventWitness(QEvent::Type type, std::function<void()> onEvent)
+    EventWitness(QEvent::Type type, std::function<void(QEvent*)> onEvent)
         : m_type(type), m_onEvent(std::move(onEvent))
     {
     }
@@ -27,13 +27,13 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == m_type)
-            m_onEvent();
+            m_onEvent(event);
         return false;
     }
 
 private:
     QEvent::Type m_type;
-    std::function<void()> m_onEvent;
+    std::function<void(QEvent*)> m_onEvent;
 };
 
 void processDeferredDeletes()
@@ -55,6 +55,8 @@ private slots:
     void enterShowsTheMainWindowThenDestroysTheSplash();
     void enterMidCycleStopsTheAnimationForGood();
     void escapeEndsWithoutAMainWindow();
+    void closingTheSplashWindowEndsTheProgram_data();
+    void closingTheSplashWindowEndsTheProgram();
     void otherKeysAndClicksChangeNothing_data();
     void otherKeysAndClicksChangeNothing();
     void loadingShowsWholeFromTheFirstTick();
@@ -122,16 +124,16 @@ void TestShell::opensWithTheSplashWindowAlone()
 void TestShell::enterShowsTheMainWindowThenDestroysTheSplash()
 {
     QPointer<SplashWindow> splash = m_shell->splashWindow();
-    bool mainShownWhenSplashClosed = false;
-    EventWitness witness(QEvent::Close, [&] {
-        mainShownWhenSplashClosed = m_shell->mainWindow() && m_shell->mainWindow()->isVisible();
+    bool mainShownWhenSplashHidden = false;
+    EventWitness witness(QEvent::Hide, [&](QEvent*) {
+        mainShownWhenSplashHidden = m_shell->mainWindow() && m_shell->mainWindow()->isVisible();
     });
     splash->installEventFilter(&witness);
 
     QTest::keyClick(splash->picturePanel(), Qt::Key_Return);
     processDeferredDeletes();
 
-    QVERIFY(mainShownWhenSplashClosed);
+    QVERIFY(mainShownWhenSplashHidden);
     QVERIFY(splash.isNull());
     QVERIFY(m_shell->mainWindow()->isVisible());
     QCOMPARE(m_quits, 0);
@@ -159,6 +161,40 @@ void TestShell::escapeEndsWithoutAMainWindow()
 
     // Nothing the dying splash window might still do brings the main window up.
     tick(20);
+    QVERIFY(!m_shell->mainWindow());
+}
+
+void TestShell::closingTheSplashWindowEndsTheProgram_data()
+{
+    QTest::addColumn<int>("ticks");
+    QTest::addRow("before the first tick") << 0;
+    QTest::addRow("mid-cycle") << 8;
+}
+
+// A close event, as the window system's close button, Alt+F4 or a WM_DELETE_WINDOW bring (the
+// real-window test sends the last); hiding, as the hand-overs do, is no close.
+void TestShell::closingTheSplashWindowEndsTheProgram()
+{
+    QFETCH(int, ticks);
+    tick(ticks);
+    QPointer<SplashWindow> splash = m_shell->splashWindow();
+    int closeEvents = 0;
+    EventWitness witness(QEvent::Close, [&](QEvent*) { ++closeEvents; });
+    splash->installEventFilter(&witness);
+
+    QVERIFY(splash->close());
+    QCOMPARE(closeEvents, 1);
+    QCOMPARE(m_quits, 1);
+    QVERIFY(m_shell->hasEnded());
+    QVERIFY(!splash->isVisible());
+    QVERIFY(!splash->timer()->isActive());
+    QVERIFY(!m_shell->mainWindow());
+
+    // A second request, say a double click on the close button, ends nothing twice.
+    splash->close();
+    processDeferredDeletes();
+    QCOMPARE(m_quits, 1);
+    QVERIFY(splash.isNull());
     QVERIFY(!m_shell->mainWindow());
 }
 
@@ -226,7 +262,7 @@ void TestShell::laterTicksRepeatTheHandOverInvisibly()
     tick(18);
     MainWindow* main = m_shell->mainWindow();
     int shows = 0;
-    EventWitness witness(QEvent::Show, [&] { ++shows; });
+    EventWitness witness(QEvent::Show, [&](QEvent*) { ++shows; });
     main->installEventFilter(&witness);
 
     for (int t = 19; t <= 30; ++t) {

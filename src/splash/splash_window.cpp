@@ -4,6 +4,7 @@
 #include "ui/control_factory.h"
 #include "ui/picture_panel.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -105,8 +106,10 @@ void SplashWindow::onSplashKey(Qt::Key key)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         emit mainWindowRequested();
+        // Destroyed without a close event: a close event is the user's, and ends the program.
         m_timer->stop();
-        close();
+        hide();
+        deleteLater();
         break;
     case Qt::Key_Escape:
         emit endRequested();
@@ -114,6 +117,14 @@ void SplashWindow::onSplashKey(Qt::Key key)
     default:
         break;
     }
+}
+
+// The window system's close button, Alt+F4 or a WM_DELETE_WINDOW: nothing would be left to end
+// the program, so closing the splash window ends it, as Escape does.
+void SplashWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    emit endRequested();
 }
 
 void SplashWindow::apply(const SplashFrame& frame)

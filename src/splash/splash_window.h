@@ -28,8 +28,13 @@ public:
     // Enter hands over to the main window at once; Escape ends the program; other keys do nothing.
     void onSplashKey(Qt::Key key);
 
+protected:
+    // Closing the window ends the program.
+    void closeEvent(QCloseEvent* event) override;
+
 signals:
     void mainWindowRequested();
+    // Escape, or the window closed: the program ends.
     void endRequested();
 
 private:
