@@ -4,6 +4,9 @@
 #include "ui/fatal_error.h"
 
 #include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <cstdlib>
 
 using namespace molvara;
 
@@ -40,6 +43,34 @@ private:
     Throws m_what;
 };
 
+// Records the reports; while one is "open", the program fails again.
+class ReportBoxes final : public MessageBoxes
+{
+public:
+    Answer askYesNo(QWidget*, const QString&, const QString&) override { return Answer::No; }
+    void warn(QWidget*, const QString&, const QString&) override {}
+    void reportFailure(const QString&, const QString& text) override
+    {
+        reports.append(text);
+        if (whileOpen)
+            whileOpen();
+    }
+
+    QStringList reports;
+    std::function<void()> whileOpen;
+};
+
+void throwIn(QObject* object)
+{
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(object, &event);
+}
+
+MolvaraApplication* application()
+{
+    return qobject_cast<MolvaraApplication*>(QCoreApplication::instance());
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(ThrowingObject::Throws)
@@ -52,6 +83,7 @@ private slots:
     void reportNamesTheFailureThenEndsWithFailureStatus();
     void exceptionsEscapingHandlersReachTheReport_data();
     void exceptionsEscapingHandlersReachTheReport();
+    void oneReportForAllFailures();
 };
 
 void TestErrorReport::reportNamesTheFailureThenEndsWithFailureStatus()
@@ -87,16 +119,60 @@ void TestErrorReport::exceptionsEscapingHandlersReachTheReport()
 {
     QFETCH(ThrowingObject::Throws, what);
     QFETCH(QString, failure);
-    auto* application = qobject_cast<MolvaraApplication*>(QCoreApplication::instance());
     QStringList reported;
-    application->setFatalErrorHandler([&](const QString& text) { reported.append(text); });
+    application()->setFatalErrorHandler([&](const QString& text) { reported.append(text); });
 
     ThrowingObject object(what);
     QCoreApplication::postEvent(&object, new QEvent(QEvent::User));
     QCoreApplication::sendPostedEvents(&object);
 
-    QCOMPARE(reported.size(), 1);
+    // Reported once the failing handler has returned, from the event loop.
+    QVERIFY(application()->hasFailed());
+    QVERIFY(reported.isEmpty());
+    QTRY_COMPARE(reported.size(), 1);
     QVERIFY2(reported[0].contains(failure), qPrintable(reported[0]));
+}
+
+// Two failures in a row and a third while the report is open: one report, naming the first,
+// then the end with a failure status. The windows hide at once and run no more code.
+void TestErrorReport::oneReportForAllFailures()
+{
+    ReportBoxes boxes;
+    QList<int> statuses;
+    const ErrorReport report(boxes, [&](int status) { statuses.append(status); });
+    application()->setFatalErrorHandler([&](const QString& failure) { report.report(failure); });
+    ThrowingObject first(ThrowingObject::Throws::FatalError);
+    ThrowingObject second(ThrowingObject::Throws::StandardException);
+    boxes.whileOpen = [&] { throwIn(&second); };
+
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    int windowTicks = 0;
+    auto* windowTimer = new QTimer(&window);
+    connect(windowTimer, &QTimer::timeout, this, [&] { ++windowTicks; });
+    windowTimer->start(0);
+    QTRY_VERIFY(windowTicks > 0);
+
+    throwIn(&first);
+    const int ticksAtFailure = windowTicks;
+    throwIn(&second);
+    QVERIFY(!window.isVisible());
+    QVERIFY(boxes.reports.isEmpty());
+
+    QTRY_COMPARE(statuses.size(), 1);
+    QVERIFY(statuses[0] != EXIT_SUCCESS);
+    QCOMPARE(boxes.reports.size(), 1);
+    QVERIFY2(boxes.reports[0].contains("cannot make the splash image"), qPrintable(boxes.reports[0]));
+    // A timer beside the window's goes on; the window's, started alike, no longer reaches it.
+    int ticks = 0;
+    QTimer beside;
+    connect(&beside, &QTimer::timeout, this, [&] { ++ticks; });
+    beside.start(0);
+    QTRY_VERIFY(ticks >= 3);
+    QCOMPARE(windowTicks, ticksAtFailure);
+    QCOMPARE(boxes.reports.size(), 1);
+    QCOMPARE(statuses.size(), 1);
 }
 
 int main(int argc, char** argv)

@@ -3,15 +3,13 @@
 #include "app/molvara_application.h"
 #include "app/shell.h"
 #include "ui/chooser_dialogs.h"
-#include "ui/fatal_error.h"
 #include "ui/message_boxes.h"
-
-#include <exception>
 
 int main(int argc, char* argv[])
 {
     molvara::MolvaraApplication::identify();
-    // Answered before the application object exists, so that --help and --version need no display.
+    // Answered before the application object exists, so that --help and --version need no display,
+    // and so that no display is said plainly rather than by Qt's abort.
     const molvara::CommandLineAnswer commandLine = molvara::readCommandLine(argc, argv);
     if (!commandLine.startProgram) {
         molvara::printAnswer(commandLine);
@@ -24,14 +22,12 @@ int main(int argc, char* argv[])
     const molvara::ErrorReport errorReport(messageBoxes, molvara::terminateProcess);
     application.setFatalErrorHandler([&](const QString& failure) { errorReport.report(failure); });
 
+    molvara::Shell shell(messageBoxes, choosers, [] { QCoreApplication::exit(0); });
     try {
-        molvara::Shell shell(messageBoxes, choosers, [] { QCoreApplication::exit(0); });
         shell.start();
-        return application.exec();
-    } catch (const molvara::FatalError& error) {
-        errorReport.report(error.failure());
-    } catch (const std::exception& error) {
-        errorReport.report(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        // Reported from the event loop, like a failure in any handler.
+        application.fail(molvara::MolvaraApplication::currentFailure());
     }
-    return 1;
+    return application.exec();
 }

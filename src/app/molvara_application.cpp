@@ -5,6 +5,7 @@
 #include "ui/fatal_error.h"
 
 #include <QStyleFactory>
+#include <QWidget>
 #include <cstdio>
 #include <exception>
 
@@ -33,26 +34,65 @@ void MolvaraApplication::prepareLook()
         QApplication::setStyle(fusion);
 }
 
-void MolvaraApplication::reportFatalError(const QString& failure) const
+void MolvaraApplication::setFatalErrorHandler(FatalErrorHandler handler)
 {
-    if (m_onFatalError) {
-        m_onFatalError(failure);
+    m_onFatalError = std::move(handler);
+    m_failed = false;
+    m_failedWindows.clear();
+}
+
+void MolvaraApplication::fail(const QString& failure)
+{
+    if (!m_onFatalError || m_failed) {
+        std::fprintf(stderr, "molvara: %s\n", qPrintable(failure));
+        if (!m_onFatalError)
+            std::abort();
         return;
     }
-    std::fprintf(stderr, "molvara: %s\n", qPrintable(failure));
-    std::abort();
+    m_failed = true;
+    // Hidden before they are shut off: a failure while hiding is one of the later ones.
+    const QWidgetList windows = topLevelWidgets();
+    for (QWidget* window : windows)
+        window->hide();
+    for (QWidget* window : windows)
+        m_failedWindows.append(window);
+    // Not from inside the failing handler's event: the report's own event loop would run there.
+    QMetaObject::invokeMethod(
+        this, [this, failure] { m_onFatalError(failure); }, Qt::QueuedConnection);
+}
+
+QString MolvaraApplication::currentFailure()
+{
+    try {
+        throw;
+    } catch (const FatalError& error) {
+        return error.failure();
+    } catch (const std::exception& error) {
+        return QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        return QStringLiteral("an unknown failure in an event handler");
+    }
+}
+
+bool MolvaraApplication::isInFailedWindow(const QObject* receiver) const
+{
+    for (const QObject* object = receiver; object; object = object->parent())
+        for (const QPointer<QWidget>& window : m_failedWindows)
+            if (window == object)
+                return true;
+    return false;
 }
 
 bool MolvaraApplication::notify(QObject* receiver, QEvent* event)
 {
+    // Timers and queued calls would go on in the hidden windows: a splash window's hand-over
+    // could bring the main window back up under the report.
+    if (m_failed && isInFailedWindow(receiver))
+        return true;
     try {
         return QApplication::notify(receiver, event);
-    } catch (const FatalError& error) {
-        reportFatalError(error.failure());
-    } catch (const std::exception& error) {
-        reportFatalError(QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        reportFatalError(QStringLiteral("an unknown failure in an event handler"));
+        fail(currentFailure());
     }
     return false;
 }
