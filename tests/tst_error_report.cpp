@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
+#include <functional>
+#include <new>
 
 using namespace molvara;
 
@@ -81,6 +83,7 @@ class TestErrorReport : public QObject
 
 private slots:
     void reportNamesTheFailureThenEndsWithFailureStatus();
+    void endsEvenWhenTheBoxCannotBeShown();
     void exceptionsEscapingHandlersReachTheReport_data();
     void exceptionsEscapingHandlersReachTheReport();
     void oneReportForAllFailures();
@@ -102,6 +105,20 @@ void TestErrorReport::reportNamesTheFailureThenEndsWithFailureStatus()
     QVERIFY(boxes.failures[0].text.contains(QStringLiteral("cannot make the knot icon")));
     QCOMPARE(statuses.size(), 1);
     QVERIFY(statuses[0] != 0);
+}
+
+void TestErrorReport::endsEvenWhenTheBoxCannotBeShown()
+{
+    ReportBoxes boxes;
+    boxes.whileOpen = [] { throw std::bad_alloc(); };
+    QList<int> statuses;
+    const ErrorReport report(boxes, [&](int status) { statuses.append(status); });
+
+    report.report(QStringLiteral("cannot make the About card"));
+
+    QCOMPARE(boxes.reports.size(), 1);
+    QCOMPARE(statuses.size(), 1);
+    QVERIFY(statuses[0] != EXIT_SUCCESS);
 }
 
 void TestErrorReport::exceptionsEscapingHandlersReachTheReport_data()

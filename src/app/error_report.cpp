@@ -21,7 +21,12 @@ QString ErrorReport::messageFor(const QString& failure)
 void ErrorReport::report(const QString& failure) const
 {
     std::fprintf(stderr, "molvara: %s\n", qPrintable(failure));
-    m_boxes.reportFailure(QStringLiteral("Molvara"), messageFor(failure));
+    // The program ends even when the box cannot be shown.
+    try {
+        m_boxes.reportFailure(QStringLiteral("Molvara"), messageFor(failure));
+    } catch (...) {
+        std::fputs("molvara: the error report could not be shown\n", stderr);
+    }
     m_terminate(EXIT_FAILURE);
 }
 
