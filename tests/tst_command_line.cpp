@@ -5,6 +5,25 @@
 
 using namespace molvara;
 
+namespace {
+
+// An environment of NAME=value entries, and nothing else.
+QProcessEnvironment environmentOf(const QStringList& variables)
+{
+    QProcessEnvironment environment;
+    for (const QString& variable : variables)
+        environment.insert(variable.section('=', 0, 0), variable.section('=', 1));
+    return environment;
+}
+
+// A desktop session's, with an X display.
+QProcessEnvironment desktop()
+{
+    return environmentOf({"DISPLAY=:0", "HOME=/home/user"});
+}
+
+} // namespace
+
 class TestCommandLine : public QObject
 {
     Q_OBJECT
@@ -19,6 +38,10 @@ private slots:
     void printsTheHelp();
     void rejectsWhatItDoesNotUnderstand_data();
     void rejectsWhatItDoesNotUnderstand();
+    void startsWhereThereIsADisplay_data();
+    void startsWhereThereIsADisplay();
+    void saysPlainlyThatItNeedsADisplay_data();
+    void saysPlainlyThatItNeedsADisplay();
 };
 
 void TestCommandLine::initTestCase()
@@ -41,7 +64,7 @@ void TestCommandLine::startsTheProgram_data()
 void TestCommandLine::startsTheProgram()
 {
     QFETCH(QStringList, arguments);
-    const CommandLineAnswer answer = readCommandLine(arguments);
+    const CommandLineAnswer answer = readCommandLine(arguments, desktop());
     QVERIFY(answer.startProgram);
     QCOMPARE(answer.standardOutput, QString());
     QCOMPARE(answer.standardError, QString());
@@ -58,7 +81,7 @@ void TestCommandLine::printsTheVersion_data()
 void TestCommandLine::printsTheVersion()
 {
     QFETCH(QStringList, arguments);
-    const CommandLineAnswer answer = readCommandLine(arguments);
+    const CommandLineAnswer answer = readCommandLine(arguments, desktop());
     QVERIFY(!answer.startProgram);
     QCOMPARE(answer.standardOutput, "Molvara 9.8.7\n");
     QCOMPARE(answer.standardError, QString());
@@ -76,7 +99,7 @@ void TestCommandLine::printsTheHelp_data()
 void TestCommandLine::printsTheHelp()
 {
     QFETCH(QStringList, arguments);
-    const CommandLineAnswer answer = readCommandLine(arguments);
+    const CommandLineAnswer answer = readCommandLine(arguments, desktop());
     QVERIFY(!answer.startProgram);
     QCOMPARE(answer.exitStatus, 0);
     QCOMPARE(answer.standardError, QString());
@@ -107,13 +130,82 @@ void TestCommandLine::rejectsWhatItDoesNotUnderstand()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, firstLine);
-    const CommandLineAnswer answer = readCommandLine(arguments);
+    const CommandLineAnswer answer = readCommandLine(arguments, desktop());
     QVERIFY(!answer.startProgram);
     QCOMPARE(answer.exitStatus, 2);
     QCOMPARE(answer.standardOutput, QString());
     const QStringList lines = answer.standardError.split('\n');
     QCOMPARE(lines.first(), firstLine);
     QVERIFY2(answer.standardError.contains("\nUsage: "), qPrintable(answer.standardError));
+}
+
+void TestCommandLine::startsWhereThereIsADisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");
+    // clang-format off
+    QTest::newRow("X")                     << QStringList{"molvara"} << QStringList{"DISPLAY=:0"};
+    QTest::newRow("Wayland")               << QStringList{"molvara"} << QStringList{"WAYLAND_DISPLAY=wayland-0"};
+    QTest::newRow("a platform chosen")     << QStringList{"molvara"} << QStringList{"QT_QPA_PLATFORM=offscreen"};
+    QTest::newRow("-platform")             << QStringList{"molvara", "-platform", "offscreen"} << QStringList{};
+    QTest::newRow("--platform=")           << QStringList{"molvara", "--platform=vnc"} << QStringList{};
+    QTest::newRow("an X display by -display") << QStringList{"molvara", "-display", ":1"} << QStringList{};
+    // clang-format on
+}
+
+void TestCommandLine::startsWhereThereIsADisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    const CommandLineAnswer answer = readCommandLine(arguments, environmentOf(environment));
+    QVERIFY2(answer.startProgram, qPrintable(answer.standardError));
+    QCOMPARE(answer.standardError, QString());
+}
+
+void TestCommandLine::saysPlainlyThatItNeedsADisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<int>("exitStatus");
+    QTest::addColumn<QString>("standardError");  // its first line, when it starts "Usage"
+    QTest::addColumn<QString>("standardOutput"); // its start
+    const QString noDisplay = "molvara: Molvara needs a graphical display, but neither DISPLAY nor "
+                              "WAYLAND_DISPLAY is set; to run it without one, use: xvfb-run %1\n";
+    // clang-format off
+    QTest::newRow("no variables at all")
+        << QStringList{"molvara"} << QStringList{"HOME=/root"} << 1 << noDisplay.arg("molvara") << QString();
+    QTest::newRow("empty DISPLAY and WAYLAND_DISPLAY")
+        << QStringList{"molvara"} << QStringList{"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="} << 1
+        << noDisplay.arg("molvara") << QString();
+    QTest::newRow("with a Qt option that names no display")
+        << QStringList{"molvara", "-style", "fusion"} << QStringList{} << 1 << noDisplay.arg("molvara") << QString();
+    QTest::newRow("started by its path, which the hint repeats")
+        << QStringList{"./build/molvara"} << QStringList{} << 1 << noDisplay.arg("./build/molvara") << QString();
+    QTest::newRow("--help needs none")
+        << QStringList{"molvara", "--help"} << QStringList{} << 0 << QString() << "Usage: ";
+    QTest::newRow("--version needs none")
+        << QStringList{"molvara", "--version"} << QStringList{} << 0 << QString() << "Molvara 9.8.7\n";
+    QTest::newRow("a command line not understood comes first")
+        << QStringList{"molvara", "--colour"} << QStringList{} << 2 << "molvara: Unknown option 'colour'." << QString();
+    // clang-format on
+}
+
+void TestCommandLine::saysPlainlyThatItNeedsADisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(int, exitStatus);
+    QFETCH(QString, standardError);
+    QFETCH(QString, standardOutput);
+    const CommandLineAnswer answer = readCommandLine(arguments, environmentOf(environment));
+    QVERIFY(!answer.startProgram);
+    QCOMPARE(answer.exitStatus, exitStatus);
+    if (exitStatus == UsageErrorStatus)
+        QCOMPARE(answer.standardError.section('\n', 0, 0), standardError);
+    else
+        QCOMPARE(answer.standardError, standardError);
+    QVERIFY2(answer.standardOutput.startsWith(standardOutput), qPrintable(answer.standardOutput));
+    QCOMPARE(answer.standardOutput.isEmpty(), standardOutput.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

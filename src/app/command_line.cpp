@@ -3,6 +3,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -44,6 +45,29 @@ CommandLineAnswer printAndExit(const QString& text)
     return {.startProgram = false, .standardOutput = text, .standardError = {}, .exitStatus = 0};
 }
 
+// Neither X nor Wayland, and no platform chosen: Qt would name its plugins and abort.
+bool hasDisplay(const QCommandLineParser& parser, const QProcessEnvironment& environment)
+{
+    for (const char* option : {"platform", "display"})
+        if (parser.isSet(QString::fromLatin1(option)))
+            return true;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!environment.value(QString::fromLatin1(variable)).isEmpty())
+            return true;
+    return false;
+}
+
+CommandLineAnswer noDisplay(const QString& program, const QString& invokedAs)
+{
+    return {.startProgram = false,
+            .standardOutput = {},
+            .standardError =
+                QStringLiteral("%1: Molvara needs a graphical display, but neither DISPLAY nor "
+                               "WAYLAND_DISPLAY is set; to run it without one, use: xvfb-run %2\n")
+                    .arg(program, invokedAs),
+            .exitStatus = NoDisplayStatus};
+}
+
 CommandLineAnswer usageError(const QString& program, const QString& error, const QString& usage)
 {
     return {.startProgram = false,
@@ -54,7 +78,7 @@ CommandLineAnswer usageError(const QString& program, const QString& error, const
 
 } // namespace
 
-CommandLineAnswer readCommandLine(const QStringList& arguments)
+CommandLineAnswer readCommandLine(const QStringList& arguments, const QProcessEnvironment& environment)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("A periodic table of the chemical elements."));
@@ -81,17 +105,21 @@ CommandLineAnswer readCommandLine(const QStringList& arguments)
     if (parser.isSet(version))
         return printAndExit(QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
                                                           QCoreApplication::applicationVersion()));
+    if (!hasDisplay(parser, environment))
+        return noDisplay(program, arguments.isEmpty() ? program : arguments.first());
     return {};
 }
 
 CommandLineAnswer readCommandLine(int& argc, char** argv)
 {
-    // Started from the desktop's menu: nothing to read, and no application object to make and
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Started from the desktop's menu: no options to read, and no application object to make and
     // throw away before the real one.
     if (argc <= 1)
-        return {};
+        return readCommandLine(argc == 1 ? QStringList{QFile::decodeName(argv[0])} : QStringList{},
+                               environment);
     const QCoreApplication reading(argc, argv);
-    return readCommandLine(QCoreApplication::arguments());
+    return readCommandLine(QCoreApplication::arguments(), environment);
 }
 
 void printAnswer(const CommandLineAnswer& answer)
