@@ -7,6 +7,9 @@
 
 #include <QGuiApplication>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -136,10 +139,24 @@ bool send(const DecodedPicture& decoded)
     return true;
 }
 
+// "--parent PID" names the process that started the reader. Another parent means that one died
+// before the reader could ask to die with it; without the option (run by hand) any parent will do.
+bool parentIsTheStarter(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--parent") == 0)
+            return QByteArray(argv[i + 1]).toLongLong() == ::getppid();
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Ends with the window that started it, even a window killed or crashed during a load.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (!parentIsTheStarter(argc, argv))
+        return 1;
     closeInheritedDescriptors();
     limitResources();
     // Fonts for the text in metafiles, with no display to talk to.

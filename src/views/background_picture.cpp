@@ -27,13 +27,15 @@ BackgroundPicture::~BackgroundPicture()
         QGuiApplication::restoreOverrideCursor();
 }
 
-// Made when first needed: most runs never load a picture.
+// Made when first needed: most runs never load a picture. A child of the command, so that it
+// ends with the window.
 PictureLoader& BackgroundPicture::loader()
 {
     if (!m_loader) {
-        m_loader = std::make_unique<PictureLoader>(
-            m_readerPath.isEmpty() ? PictureLoader::installedReaderPath() : m_readerPath);
-        connect(m_loader.get(), &PictureLoader::loaded, this, &BackgroundPicture::show);
+        m_loader =
+            new PictureLoader(m_readerPath.isEmpty() ? PictureLoader::installedReaderPath() : m_readerPath,
+                              PictureLoader::DefaultDeadline, this);
+        connect(m_loader, &PictureLoader::loaded, this, &BackgroundPicture::show);
     }
     return *m_loader;
 }

@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QString>
-#include <memory>
 
 namespace molvara {
 
@@ -35,7 +34,7 @@ private:
 
     ChangeCommandContext m_context;
     QString m_readerPath;
-    std::unique_ptr<PictureLoader> m_loader;
+    PictureLoader* m_loader = nullptr;
     QString m_fileName; // the file being read
 };
 

@@ -1,7 +1,5 @@
 #include "picture_loader.h"
 
-#include "ui/fatal_error.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -55,13 +53,38 @@ std::variant<int, LoadedPicture> openPicture(const QString& fileName)
         ::close(file);
         return failed(regular ? PictureFault::FileTooLarge : PictureFault::NotRegularFile);
     }
+    // Started with standard input closed, the file may have opened as descriptor 0, which the
+    // reader would lose at its start (close-on-exec, and dup2 onto itself keeps the flag).
+    if (file <= STDERR_FILENO) {
+        const int above = ::fcntl(file, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        const int error = errno;
+        ::close(file);
+        if (above < 0)
+            return unreadable(error);
+        return above;
+    }
     return file;
+}
+
+// What the system said when the reader could not be started: QProcess puts the name of the call
+// that failed in front ("execvp: Permission denied").
+QString systemReason(const QProcess& reader)
+{
+    const QString text = reader.errorString();
+    const qsizetype colon = text.lastIndexOf(QLatin1String(": "));
+    return colon < 0 ? text : text.mid(colon + 2);
+}
+
+LoadedPicture cannotRun(const QString& readerPath, const QString& reason)
+{
+    return {QImage(), QStringLiteral("cannot run the picture reader \"%1\": %2")
+                          .arg(QDir::toNativeSeparators(readerPath), reason)};
 }
 
 } // namespace
 
 PictureLoader::PictureLoader(QString readerPath, std::chrono::milliseconds deadline, QObject* parent)
-    : QObject(parent), m_readerPath(std::move(readerPath))
+    : QObject(parent), m_readerPath(std::move(readerPath)), m_deadline(this)
 {
     m_deadline.setSingleShot(true);
     m_deadline.setTimerType(Qt::PreciseTimer); // a coarse timer may fire 5 % early
@@ -69,19 +92,35 @@ PictureLoader::PictureLoader(QString readerPath, std::chrono::milliseconds deadl
     connect(&m_deadline, &QTimer::timeout, this, &PictureLoader::deadlinePassed);
 }
 
+// The readers still running are killed and collected here, each within a bound, so that none
+// outlives the window, none is left a zombie, and Qt has nothing to warn about.
 PictureLoader::~PictureLoader()
 {
     stopReader();
+    for (const QPointer<QProcess>& reader : std::as_const(m_stoppedReaders)) {
+        if (!reader || reader->state() == QProcess::NotRunning)
+            continue;
+        reader->kill();
+        if (!reader->waitForFinished(int(ReaderEndBound.count())))
+            reader->setParent(nullptr); // stuck in the kernel: let go rather than hang the window
+    }
 }
 
 QString PictureLoader::installedReaderPath()
 {
+    return readerPathFor(QCoreApplication::applicationDirPath());
+}
+
+// Beside the program, where a build puts it, if anything of that name is there, or else where
+// it is installed. Whichever it is, it is the one named when it cannot be run.
+QString PictureLoader::readerPathFor(const QString& programFolder)
+{
     const QString name = QStringLiteral("molvara-picture-reader");
-    const QDir programFolder(QCoreApplication::applicationDirPath());
-    const QString beside = programFolder.filePath(name);
-    if (QFileInfo(beside).isExecutable())
-        return beside;
-    return QDir::cleanPath(programFolder.filePath(QStringLiteral(MOLVARA_LIBEXEC_FROM_BIN "/") + name));
+    const QDir folder(programFolder);
+    const QFileInfo beside(folder.filePath(name));
+    if (beside.exists() || beside.isSymLink())
+        return beside.filePath();
+    return QDir::cleanPath(folder.filePath(QStringLiteral(MOLVARA_LIBEXEC_FROM_BIN "/") + name));
 }
 
 void PictureLoader::load(const QString& fileName)
@@ -105,10 +144,6 @@ void PictureLoader::cancel()
 
 void PictureLoader::startReader(int fileDescriptor)
 {
-    if (!QFileInfo(m_readerPath).isExecutable()) {
-        ::close(fileDescriptor);
-        throw FatalError(QStringLiteral("the picture reader %1 is missing").arg(m_readerPath));
-    }
     m_header = {};
     m_headerBytes = 0;
     m_image = QImage();
@@ -118,6 +153,9 @@ void PictureLoader::startReader(int fileDescriptor)
 
     m_reader = new QProcess(this);
     m_reader->setProgram(m_readerPath);
+    // The reader ends itself when its parent is not this process: one that died before the
+    // reader could ask the kernel to end it along with it.
+    m_reader->setArguments({QStringLiteral("--parent"), QString::number(QCoreApplication::applicationPid())});
     m_reader->setInputChannelMode(QProcess::ForwardedInputChannel);
     m_reader->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // The opened file becomes the reader's standard input: it never opens a path of its own.
@@ -129,9 +167,13 @@ void PictureLoader::startReader(int fileDescriptor)
     connect(m_reader, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
         readerFinished(exitCode, status == QProcess::CrashExit);
     });
+    // Missing, not executable, not a program, or no process to be had: this picture is not
+    // shown, and the window goes on.
     connect(m_reader, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            finishLater(failed(PictureFault::ReaderFailed));
+        if (error == QProcess::FailedToStart) {
+            m_deadline.stop();
+            finishLater(cannotRun(m_readerPath, systemReason(*m_reader)));
+        }
     });
     m_reader->start();
     ::close(fileDescriptor); // the reader has its own copy
@@ -143,8 +185,13 @@ void PictureLoader::readOutput()
 {
     while (m_reader && !m_outputBroken && m_reader->bytesAvailable() > 0) {
         if (m_headerBytes < qsizetype(sizeof m_header)) {
-            m_headerBytes += qsizetype(m_reader->read(reinterpret_cast<char*>(&m_header) + m_headerBytes,
-                                                      qint64(sizeof m_header) - m_headerBytes));
+            const qint64 got = m_reader->read(reinterpret_cast<char*>(&m_header) + m_headerBytes,
+                                              qint64(sizeof m_header) - m_headerBytes);
+            if (got < 0) {
+                rejectOutput();
+                continue;
+            }
+            m_headerBytes += qsizetype(got);
             if (m_headerBytes == qsizetype(sizeof m_header) && !takeHeader())
                 rejectOutput();
             continue;
@@ -153,7 +200,7 @@ void PictureLoader::readOutput()
         const qint64 got =
             room > 0 ? m_reader->read(reinterpret_cast<char*>(m_image.bits()) + m_pixelBytes, room) : 0;
         if (got <= 0)
-            rejectOutput(); // more than it announced
+            rejectOutput(); // more than it announced, or the pipe failed
         else
             m_pixelBytes += got;
     }
@@ -231,8 +278,8 @@ void PictureLoader::finishLater(const LoadedPicture& picture)
         Qt::QueuedConnection);
 }
 
-// Forgets the running reader. It is killed and deleted once it has ended, so nothing here ever
-// waits for it.
+// Forgets the running reader. It is killed and deleted once it has ended, so nothing here
+// waits for it; until then the loader keeps it, to end it for good on its own end.
 void PictureLoader::stopReader()
 {
     m_deadline.stop();
@@ -246,6 +293,8 @@ void PictureLoader::stopReader()
     }
     connect(reader, &QProcess::finished, reader, &QObject::deleteLater);
     reader->kill();
+    m_stoppedReaders.removeAll(nullptr);
+    m_stoppedReaders.append(reader);
 }
 
 } // namespace molvara

@@ -3,7 +3,9 @@
 #include "decoding/decoded_picture_wire.h"
 
 #include <QImage>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <chrono>
@@ -31,6 +33,8 @@ class PictureLoader : public QObject
 
 public:
     static constexpr std::chrono::milliseconds DefaultDeadline{10'000};
+    // How long the loader's end may wait for a killed reader to be gone.
+    static constexpr std::chrono::milliseconds ReaderEndBound{1'000};
 
     explicit PictureLoader(QString readerPath, std::chrono::milliseconds deadline = DefaultDeadline,
                            QObject* parent = nullptr);
@@ -38,10 +42,11 @@ public:
 
     // The reader beside the program, or else where it is installed (libexec).
     static QString installedReaderPath();
+    static QString readerPathFor(const QString& programFolder);
 
     // Starts reading the file; `loaded` follows, always from the event loop. A load still running
-    // is abandoned: its reader is killed and only the newest file's result is delivered. Throws
-    // FatalError when the reader program is missing.
+    // is abandoned: its reader is killed and only the newest file's result is delivered. A reader
+    // that cannot be run is a failure of this picture, which names the reader and the reason.
     void load(const QString& fileName);
     // Abandons the load running, if any; nothing is delivered for it.
     void cancel();
@@ -64,6 +69,7 @@ private:
 
     QString m_readerPath;
     QProcess* m_reader = nullptr;
+    QList<QPointer<QProcess>> m_stoppedReaders; // killed, not yet ended
     QTimer m_deadline;
     bool m_loading = false;
     bool m_timedOut = false;
