@@ -4,11 +4,21 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace molvara;
 using namespace molvara::test;
@@ -16,9 +26,16 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Long enough for a reader built with sanitizers to start on a busy machine.
-constexpr auto ReaderDeadline = 3000ms;
+// The window's own: a verdict of the reader's must not turn into "took too long" on a busy
+// machine or under sanitizers.
+constexpr auto ReaderDeadline = PictureLoader::DefaultDeadline;
 constexpr auto FakeReaderDeadline = 500ms;
+// The reader's CPU time after which a picture counts as one that would take too long: a hundred
+// times what a small picture takes, and a twelfth of what the two slow pictures below take on
+// the project's machine before the reader's own limit ends them.
+constexpr qint64 SlowDecodingCpuMs = 1000;
+// The argument that makes this test program a window that loads a picture until it is killed.
+constexpr char LoadUntilKilled[] = "--load-until-killed";
 // Text as glyph numbers: libemf2svg looks the font up through fontconfig, and ends fontconfig.
 constexpr quint32 GlyphIndices = 0x10;
 
@@ -45,17 +62,71 @@ std::optional<LoadedPicture> load(PictureLoader& loader, const QString& path)
     return result;
 }
 
-// The processes this test has started and not yet reaped.
-QStringList childProcesses()
+// The processes this test (or another process) has started and not yet reaped.
+QStringList childProcesses(const QString& process = QStringLiteral("self"))
 {
     QStringList children;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(process));
     for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile file(tasks.filePath(task + "/children"));
         if (file.open(QIODevice::ReadOnly))
             children += QString::fromLatin1(file.readAll()).split(' ', Qt::SkipEmptyParts);
     }
     return children;
+}
+
+// The CPU time a process has used, user and system, or -1 once it is gone.
+qint64 cpuMilliseconds(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    // Fields 14 and 15, counted after the program's name, which may hold blanks.
+    const QByteArray stat = file.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / ::sysconf(_SC_CLK_TCK);
+}
+
+// The child of `process` that runs the picture reader, past its exec, or 0.
+qint64 readerChildOf(qint64 process)
+{
+    const QString reader = QFileInfo(QStringLiteral(MOLVARA_PICTURE_READER)).canonicalFilePath();
+    for (const QString& child : childProcesses(QString::number(process)))
+        if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(child)).canonicalFilePath() == reader)
+            return child.toLongLong();
+    return 0;
+}
+
+// How far a process has read its standard input, or -1.
+qint64 standardInputPosition(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/fdinfo/0").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray info = file.readAll();
+    const QByteArray key = "pos:";
+    const qsizetype at = info.indexOf(key);
+    return at < 0 ? -1 : info.mid(at + key.size()).split('\n').first().trimmed().toLongLong();
+}
+
+// The reader a loader is running now.
+QProcess* runningReader(const PictureLoader& loader)
+{
+    for (QProcess* reader : loader.findChildren<QProcess*>())
+        if (reader->state() != QProcess::NotRunning)
+            return reader;
+    return nullptr;
+}
+
+// A window reduced to its loader: loads the picture, and is killed by the test meanwhile.
+int loadUntilKilled(const QString& path)
+{
+    PictureLoader loader(QStringLiteral(MOLVARA_PICTURE_READER), 1h);
+    QObject::connect(&loader, &PictureLoader::loaded, [] { QCoreApplication::exit(1); });
+    loader.load(path);
+    return QCoreApplication::exec();
 }
 
 } // namespace
@@ -74,11 +145,20 @@ private slots:
     void picturesComeThroughTheReader();
     void hostileFiles_data();
     void hostileFiles();
+    void slowPicturesEndAtTheReadersLimit_data();
+    void slowPicturesEndAtTheReadersLimit();
     void misbehavingReaders_data();
     void misbehavingReaders();
     void slowReaderIsKilledAtItsDeadlineWhileEventsRun();
     void secondLoadReplacesTheFirst();
     void cancelledLoadDeliversNothing();
+    void readerIsLookedForBesideTheProgramFirst();
+    void readerThatCannotRunIsAFailureOfThePicture_data();
+    void readerThatCannotRunIsAFailureOfThePicture();
+    void pictureReachesTheReaderWithStandardInputClosed();
+    void loaderEndsItsReadersWhenItEnds();
+    void readerEndsWithAKilledWindow();
+    void readerWhoseParentIsNotItsStarterEndsAtOnce();
     void filterBecomesOneQtFileType();
 
 private:
@@ -217,11 +297,8 @@ void TestPictureLoader::hostileFiles_data()
         << QStringList{write("fifo.svg", svgStart + QFile::encodeName(fifo) + "\"/></svg>")} << NotAPicture;
     QTest::addRow("SVGZ inflating to 1 GiB")
         << QStringList{write("huge.svgz", svgzInflatingTo(1LL << 30))} << NotAPicture;
-    QTest::addRow("EMF of 400,000 line records")
-        << QStringList{write("lines.emf", makeEmfOfLines(400'000))} << TookTooLong;
     QTest::addRow("PNG with a text chunk declaring 2 GB")
         << QStringList{write("text-chunk.png", pngWithHugeTextChunk())} << NotAPicture;
-    QTest::addRow("progressive JPEG of 6000 x 6000 with 20,000 scans") << QStringList{m_slowJpeg} << TookTooLong;
     QTest::addRow("BMP declaring 6000 x 6000 over 2 KB")
         << QStringList{write("patched.bmp", bmpDeclaring(6000, 24))} << CutShort;
     QTest::addRow("JPEG declaring 6000 x 6000 over 2 KB")
@@ -248,6 +325,35 @@ void TestPictureLoader::hostileFiles()
         QCOMPARE(picture->failure, reason);
         QCOMPARE(picture->image.isNull(), !reason.isEmpty());
     }
+}
+
+void TestPictureLoader::slowPicturesEndAtTheReadersLimit_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addRow("EMF of 400,000 line records") << write("lines.emf", makeEmfOfLines(400'000));
+    QTest::addRow("progressive JPEG of 6000 x 6000 with 20,000 scans") << m_slowJpeg;
+}
+
+// Through the real reader, which must still be decoding after a CPU second. The reader's CPU
+// limit, which the kernel signals with SIGXCPU, is played by the test then, so that the verdict
+// depends neither on the machine's load nor on a wall-clock deadline.
+void TestPictureLoader::slowPicturesEndAtTheReadersLimit()
+{
+    QFETCH(QString, path);
+    PictureLoader loader(QStringLiteral(MOLVARA_PICTURE_READER), 1h);
+    std::optional<LoadedPicture> picture;
+    connect(&loader, &PictureLoader::loaded, this, [&](const LoadedPicture& loaded) { picture = loaded; });
+    loader.load(path);
+    QProcess* reader = runningReader(loader);
+    QVERIFY(reader && reader->waitForStarted());
+    const qint64 pid = reader->processId();
+
+    QTRY_VERIFY_WITH_TIMEOUT(picture || cpuMilliseconds(pid) >= SlowDecodingCpuMs, 60000);
+    QVERIFY2(!picture, qPrintable(QStringLiteral("done early: ") + picture->failure));
+    QCOMPARE(::kill(pid_t(pid), SIGXCPU), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(picture, 10000);
+    QCOMPARE(picture->failure, TookTooLong);
+    QVERIFY(picture->image.isNull());
 }
 
 void TestPictureLoader::misbehavingReaders_data()
@@ -307,12 +413,16 @@ void TestPictureLoader::secondLoadReplacesTheFirst()
             [&](const LoadedPicture& picture) { delivered << picture; });
     loader.load(m_slowJpeg);
     QCOMPARE(childProcesses().size(), 1);
+    const QPointer<QProcess> slowReader = runningReader(loader);
+    QVERIFY(slowReader);
     loader.load(m_smallBmp);
     QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), 1, 10000);
     QVERIFY2(delivered[0].ok(), qPrintable(delivered[0].failure));
     QCOMPARE(delivered[0].image.size(), QSize(16, 8));
-    QTRY_COMPARE(childProcesses(), QStringList()); // the slow reader was killed, not left to finish
-    QTest::qWait(200);
+    // Killed, not left to finish: it ends and goes. Whatever it might still have delivered came
+    // before it went.
+    QTRY_VERIFY(slowReader.isNull());
+    QCOMPARE(childProcesses(), QStringList());
     QCOMPARE(delivered.size(), 1);
     QVERIFY(!loader.isLoading());
 }
@@ -324,11 +434,147 @@ void TestPictureLoader::cancelledLoadDeliversNothing()
     connect(&loader, &PictureLoader::loaded, this, [&] { delivered = true; });
     loader.load(m_slowJpeg);
     QVERIFY(loader.isLoading());
+    const QPointer<QProcess> reader = runningReader(loader);
+    QVERIFY(reader);
     loader.cancel();
     QVERIFY(!loader.isLoading());
-    QTRY_COMPARE(childProcesses(), QStringList());
-    QTest::qWait(200);
+    // Whatever the reader might still have delivered came before it went.
+    QTRY_VERIFY(reader.isNull());
+    QCOMPARE(childProcesses(), QStringList());
     QVERIFY(!delivered);
+}
+
+void TestPictureLoader::readerIsLookedForBesideTheProgramFirst()
+{
+    const QString folder = m_dir.filePath("bin");
+    QVERIFY(QDir().mkpath(folder));
+    const QString installed = PictureLoader::readerPathFor(folder);
+    QVERIFY2(installed.endsWith("/molvara/molvara-picture-reader") && !installed.startsWith(folder + '/'),
+             qPrintable(installed));
+    // Anything by that name beside the program is the one tried, runnable or not.
+    QFile beside(folder + "/molvara-picture-reader");
+    QVERIFY(beside.open(QIODevice::WriteOnly));
+    beside.close();
+    QCOMPARE(PictureLoader::readerPathFor(folder), beside.fileName());
+}
+
+void TestPictureLoader::readerThatCannotRunIsAFailureOfThePicture_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<int>("error");
+    const QString notExecutable = write("reader-not-executable", "#!/bin/sh\nexit 0\n");
+    QVERIFY(QFile::setPermissions(notExecutable, QFile::ReadOwner | QFile::WriteOwner));
+    const QString notAProgram = write("reader-not-a-program", "\x7f"
+                                                              "ELF, but no more than that");
+    QVERIFY(QFile::setPermissions(notAProgram, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    // clang-format off
+    QTest::addRow("not executable") << notExecutable << EACCES;
+    QTest::addRow("not a program")  << notAProgram << ENOEXEC;
+    QTest::addRow("missing")        << m_dir.filePath("no-reader") << ENOENT;
+    QTest::addRow("a folder")       << m_dir.path() << EACCES;
+    // clang-format on
+}
+
+// The window's side of it (a warning, nothing changed) is tst_background_picture's.
+void TestPictureLoader::readerThatCannotRunIsAFailureOfThePicture()
+{
+    QFETCH(QString, reader);
+    QFETCH(int, error);
+    PictureLoader loader(reader, FakeReaderDeadline);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::optional<LoadedPicture> picture = load(loader, m_smallBmp);
+        QVERIFY(picture);
+        QVERIFY(picture->image.isNull());
+        QCOMPARE(picture->failure, QStringLiteral("cannot run the picture reader \"%1\": %2")
+                                       .arg(reader, QString::fromLocal8Bit(std::strerror(error))));
+    }
+    QTRY_COMPARE(childProcesses(), QStringList());
+}
+
+// With standard input closed, the picture file opens as descriptor 0.
+void TestPictureLoader::pictureReachesTheReaderWithStandardInputClosed()
+{
+    const int standardInput = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
+    QVERIFY(standardInput >= 0);
+    const auto restore = qScopeGuard([standardInput] {
+        ::dup2(standardInput, STDIN_FILENO);
+        ::close(standardInput);
+    });
+    QCOMPARE(::close(STDIN_FILENO), 0);
+
+    PictureLoader loader(QStringLiteral(MOLVARA_PICTURE_READER), ReaderDeadline);
+    const std::optional<LoadedPicture> picture = load(loader, m_smallBmp);
+    QVERIFY(picture);
+    QVERIFY2(picture->ok(), qPrintable(picture->failure));
+    QCOMPARE(picture->image.size(), QSize(16, 8));
+}
+
+// As when the program quits during a load: the readers, the running one and one killed but not
+// yet ended, are gone with the loader, reaped, and without Qt's warning about a running process.
+void TestPictureLoader::loaderEndsItsReadersWhenItEnds()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("QProcess")));
+    auto loader = std::make_unique<PictureLoader>(QStringLiteral(MOLVARA_PICTURE_READER), ReaderDeadline);
+    loader->load(m_slowJpeg);
+    loader->load(m_slowJpeg);
+    QCOMPARE(childProcesses().size(), 2);
+    loader.reset();
+    QCOMPARE(childProcesses(), QStringList());
+}
+
+// A real window process, killed with SIGKILL in the middle of a load, leaves no reader running.
+void TestPictureLoader::readerEndsWithAKilledWindow()
+{
+    // The window's orphans come to this process, which can then see them end and reap them.
+    QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const auto notReaper = qScopeGuard([] { ::prctl(PR_SET_CHILD_SUBREAPER, 0); });
+    QProcess window;
+    window.setProgram(QCoreApplication::applicationFilePath());
+    window.setArguments({QString::fromLatin1(LoadUntilKilled), m_slowJpeg});
+    window.setProcessChannelMode(QProcess::ForwardedChannels);
+    window.start();
+    QVERIFY(window.waitForStarted());
+    qint64 reader = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((reader = readerChildOf(window.processId())) != 0, 10000);
+    // Decoding: the whole file read, well past the reader's first steps.
+    QTRY_COMPARE_WITH_TIMEOUT(standardInputPosition(reader), QFileInfo(m_slowJpeg).size(), 10000);
+
+    QCOMPARE(::kill(pid_t(window.processId()), SIGKILL), 0);
+    QVERIFY(window.waitForFinished());
+    int status = 0;
+    bool reaped = false;
+    const auto noneLeft = qScopeGuard([&] {
+        if (!reaped && ::kill(pid_t(reader), SIGKILL) == 0)
+            ::waitpid(pid_t(reader), nullptr, 0);
+    });
+    const auto readerEnded = [&] {
+        reaped = reaped || ::waitpid(pid_t(reader), &status, WNOHANG) == reader;
+        return reaped;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(readerEnded(), 1000);
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), SIGKILL);
+}
+
+// Its parent gone before it could ask to end with it, the reader finds another parent.
+void TestPictureLoader::readerWhoseParentIsNotItsStarterEndsAtOnce()
+{
+    QProcess reader;
+    reader.setProgram(QStringLiteral(MOLVARA_PICTURE_READER));
+    reader.setArguments({QStringLiteral("--parent"), QString::number(::getppid())});
+    reader.setStandardInputFile(m_smallBmp);
+    reader.start();
+    QVERIFY(reader.waitForFinished(10000));
+    QCOMPARE(reader.exitStatus(), QProcess::NormalExit);
+    QVERIFY(reader.exitCode() != 0);
+    QCOMPARE(reader.readAllStandardOutput(), QByteArray());
+
+    // The same reader, with its starter named, answers.
+    reader.setArguments({QStringLiteral("--parent"), QString::number(QCoreApplication::applicationPid())});
+    reader.start();
+    QVERIFY(reader.waitForFinished(10000));
+    QCOMPARE(reader.exitCode(), 0);
+    QVERIFY(reader.readAllStandardOutput().size() > qsizetype(sizeof(DecodedPictureHeader)));
 }
 
 void TestPictureLoader::filterBecomesOneQtFileType()
@@ -341,5 +587,13 @@ void TestPictureLoader::filterBecomesOneQtFileType()
     QCOMPARE(CommonDialog::qtFilters(QString()), QString());
 }
 
-QTEST_GUILESS_MAIN(TestPictureLoader)
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], LoadUntilKilled) == 0)
+        return loadUntilKilled(QString::fromLocal8Bit(argv[2]));
+    TestPictureLoader test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_picture_loader.moc"
