@@ -8,6 +8,8 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 using namespace molvara;
@@ -37,6 +39,8 @@ private slots:
     void pictureThatCannotBeShownIsNamedAndChangesNothing();
     void theWindowGoesOnUnderABusyCursorWhileAPictureLoads();
     void aReaderThatCrashesIsAWarning();
+    void aReaderThatCannotRunIsAWarning_data();
+    void aReaderThatCannotRunIsAWarning();
 
 private:
     QString writePicture(const QString& name, QSize size, const QColor& colour)
@@ -236,6 +240,57 @@ void TestBackgroundPicture::aReaderThatCrashesIsAWarning()
     QCOMPARE(m_boxes.warnings[0].text,
              QStringLiteral("Molvara cannot show the picture \"%1\": the picture could not be decoded.")
                  .arg(picture));
+    QCOMPARE(window.clientArea()->grab().toImage(), before);
+    QVERIFY(window.isVisible());
+}
+
+void TestBackgroundPicture::aReaderThatCannotRunIsAWarning_data()
+{
+    QTest::addColumn<QString>("becomes");
+    QTest::addColumn<int>("error");
+    // clang-format off
+    QTest::addRow("not executable") << "not executable" << EACCES;
+    QTest::addRow("not a program")  << "not a program" << ENOEXEC;
+    QTest::addRow("missing")        << "missing" << ENOENT;
+    // clang-format on
+}
+
+// A reader that ran for one picture and then cannot run: the window keeps its colours and its
+// picture, and the warning names the file tried and why it could not run.
+void TestBackgroundPicture::aReaderThatCannotRunIsAWarning()
+{
+    QFETCH(QString, becomes);
+    QFETCH(int, error);
+    const QString reader = fakeReader("reader", "exec " MOLVARA_PICTURE_READER " \"$@\"");
+    MainWindow window(m_boxes, m_choosers, reader);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    choosePicture(writePicture("shown.bmp", QSize(30, 30), Red), &window);
+    m_choosers.colours = {Blue};
+    window.menuBar()->findChild<QAction*>("bco")->trigger();
+    QVERIFY(m_boxes.warnings.isEmpty());
+    const QImage before = window.clientArea()->grab().toImage();
+    QCOMPARE(before.pixelColor(5, 5), Red);
+
+    QFile readerFile(reader);
+    if (becomes == "not executable") {
+        QVERIFY(readerFile.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    } else if (becomes == "not a program") {
+        QVERIFY(readerFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        readerFile.write("\x7f"
+                         "ELF, and no more than that");
+        readerFile.close();
+    } else {
+        QVERIFY(readerFile.remove());
+    }
+    const QString picture = writePicture("other.bmp", QSize(20, 20), Green);
+    choosePicture(picture, &window);
+
+    QCOMPARE(m_boxes.warnings.size(), 1);
+    QCOMPARE(
+        m_boxes.warnings[0].text,
+        QStringLiteral("Molvara cannot show the picture \"%1\": cannot run the picture reader \"%2\": %3.")
+            .arg(picture, reader, QString::fromLocal8Bit(std::strerror(error))));
     QCOMPARE(window.clientArea()->grab().toImage(), before);
     QVERIFY(window.isVisible());
 }
