@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the built program in a real X server (Xvfb) and drives it with xdotool, as a person
-# would: the splash window, Enter into the main window, and Escape out of the splash window.
+# would: the splash window, Enter into the main window, Escape out of the splash window, the
+# splash window closed by the window system, and a start without any display.
 # Screenshots of what it saw go to the folder given as the second argument.
 set -euo pipefail
 
@@ -11,6 +12,7 @@ mkdir -p "$shots"
 for tool in Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "real_window_test: $tool is not installed" >&2; exit 1; }
 done
+/usr/bin/python3 -c 'import Xlib' 2>/dev/null || { echo "real_window_test: python3-xlib is not installed" >&2; exit 1; }
 
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=x_session.sh
@@ -70,6 +72,24 @@ at() { pixel_at "$1" $((X + $2)) $((client_top + $3)); }
 start_program() {
   "$program" >"$work/program.log" 2>&1 &
   app_pid=$!
+}
+
+# What a window manager sends when the user clicks a window's close button or presses Alt+F4:
+# a WM_PROTOCOLS client message carrying WM_DELETE_WINDOW. (xdotool windowclose destroys the
+# window instead, which no user can do.)
+send_close_request() { # WINDOW
+  /usr/bin/python3 - "$1" <<'PYTHON'
+import sys
+from Xlib import X, display, protocol
+
+screen = display.Display()
+window = screen.create_resource_object("window", int(sys.argv[1]))
+protocols = screen.intern_atom("WM_PROTOCOLS")
+delete = screen.intern_atom("WM_DELETE_WINDOW")
+window.send_event(protocol.event.ClientMessage(window=window, client_type=protocols,
+                                               data=(32, [delete, X.CurrentTime, 0, 0, 0])))
+screen.flush()
+PYTHON
 }
 
 # 1. Splash, then Enter: the main window replaces it.
@@ -177,7 +197,29 @@ else
   fail "no splash window appeared for the Escape run"
 fi
 
-# 3. The timed hand-over: nobody touches the splash window, and the main window that replaces it
+# 3. Splash, then its close button: the program ends at once, as on Escape.
+start_program
+if splash=$(wait_for_window '^     Quillmoor$' 10); then
+  sleep 0.3
+  send_close_request "$splash"
+  wait_for_exit "$app_pid" 5
+  app_pid=""
+  if [[ "$exit_status" == "0" ]]; then
+    pass "closing the splash window ended the program"
+  else
+    fail "after closing the splash window: status $exit_status (124: still running)"
+  fi
+  if xdotool search --name '^Molvara$' >/dev/null 2>&1; then fail "a main window appeared"; fi
+else
+  fail "no splash window appeared for the close run"
+fi
+if [[ -n "$app_pid" ]]; then
+  kill "$app_pid" 2>/dev/null || true
+  wait "$app_pid" 2>/dev/null || true
+  app_pid=""
+fi
+
+# 4. The timed hand-over: nobody touches the splash window, and the main window that replaces it
 # takes the keyboard at once, for its shortcuts and for its menus' access keys.
 start_program
 if wait_for_window '^     Quillmoor$' 10 >/dev/null && main=$(wait_for_window '^Molvara$' 12); then
@@ -214,6 +256,25 @@ if [[ -n "$app_pid" ]]; then
   kill "$app_pid" 2>/dev/null || true
   wait "$app_pid" 2>/dev/null || true
   app_pid=""
+fi
+
+# 5. No display at all: one line that says so and how to run without one, and status 1; the
+# help and the version need none.
+no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+status=0
+"${no_display[@]}" "$program" >"$work/no-display.out" 2>"$work/no-display.err" || status=$?
+if [[ "$status" == "1" && ! -s "$work/no-display.out" && $(wc -l <"$work/no-display.err") == 1 ]] &&
+  grep -q 'needs a graphical display.*xvfb-run' "$work/no-display.err"; then
+  pass "without a display: $(cat "$work/no-display.err")"
+else
+  fail "without a display: status $status, said: $(cat "$work/no-display.err")"
+fi
+status=0
+version=$("${no_display[@]}" "$program" --version 2>&1) || status=$?
+if [[ "$status" == "0" && "$version" == Molvara\ * ]]; then
+  pass "--version needs no display"
+else
+  fail "--version without a display: status $status, said: $version"
 fi
 
 if ((failures > 0)); then
