@@ -25,8 +25,8 @@ struct LoadedPicture
 
 // Reads picture files without decoding anything in this process: each file is opened here,
 // checked, and handed to a picture reader process (molvara-picture-reader) that decodes it under
-// limits of memory and time. A reader that crashes, runs out of memory or misses its deadline
-// becomes a failure reason, and the event loop runs on meanwhile.
+// limits of memory and time. A reader that cannot be run, crashes, runs out of memory or misses
+// its deadline becomes a failure reason, and the event loop runs on meanwhile.
 class PictureLoader : public QObject
 {
     Q_OBJECT
