@@ -3,7 +3,9 @@
 #include "app/molvara_application.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +23,19 @@ inline QColor pixelOf(QWidget* widget, QPoint point)
 inline QString describe(const QColor& colour)
 {
     return colour.name(QColor::HexRgb);
+}
+
+// The processes this test (or another process) has started and not yet reaped.
+inline QStringList childProcesses(const QString& process = QStringLiteral("self"))
+{
+    QStringList children;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(process));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(tasks.filePath(task + QStringLiteral("/children")));
+        if (file.open(QIODevice::ReadOnly))
+            children += QString::fromLatin1(file.readAll()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    }
+    return children;
 }
 
 // Acts on the next modal dialog of the given kind as soon as it is open. Whatever modal dialog

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cerrno>
@@ -41,6 +42,7 @@ private slots:
     void aReaderThatCrashesIsAWarning();
     void aReaderThatCannotRunIsAWarning_data();
     void aReaderThatCannotRunIsAWarning();
+    void closingTheWindowDuringALoadEndsTheReader();
 
 private:
     QString writePicture(const QString& name, QSize size, const QColor& colour)
@@ -293,6 +295,26 @@ void TestBackgroundPicture::aReaderThatCannotRunIsAWarning()
             .arg(picture, reader, QString::fromLocal8Bit(std::strerror(error))));
     QCOMPARE(window.clientArea()->grab().toImage(), before);
     QVERIFY(window.isVisible());
+}
+
+// As when the program quits during a load: the reader goes with the window, at once, without
+// Qt's warning about a process still running, and the busy cursor with it.
+void TestBackgroundPicture::closingTheWindowDuringALoadEndsTheReader()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("QProcess")));
+    auto window =
+        std::make_unique<MainWindow>(m_boxes, m_choosers, fakeReader("sleeping-reader", "exec sleep 60"));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    m_choosers.files = {writePicture("any.bmp", QSize(20, 20), Red)};
+    window->menuBar()->findChild<QAction*>("Bgpic")->trigger();
+    QVERIFY(QGuiApplication::overrideCursor());
+    QCOMPARE(test::childProcesses().size(), 1);
+
+    window.reset();
+    QCOMPARE(test::childProcesses(), QStringList());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(m_boxes.warnings.isEmpty());
 }
 
 MOLVARA_TEST_MAIN(TestBackgroundPicture)

@@ -1,4 +1,5 @@
 #include "picture_fixtures.h"
+#include "test_support.h"
 #include "views/common_dialog.h"
 #include "views/picture_loader.h"
 
@@ -60,19 +61,6 @@ std::optional<LoadedPicture> load(PictureLoader& loader, const QString& path)
         loop.exec();
     QObject::disconnect(delivered);
     return result;
-}
-
-// The processes this test (or another process) has started and not yet reaped.
-QStringList childProcesses(const QString& process = QStringLiteral("self"))
-{
-    QStringList children;
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(process));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile file(tasks.filePath(task + "/children"));
-        if (file.open(QIODevice::ReadOnly))
-            children += QString::fromLatin1(file.readAll()).split(' ', Qt::SkipEmptyParts);
-    }
-    return children;
 }
 
 // The CPU time a process has used, user and system, or -1 once it is gone.
