@@ -101,10 +101,15 @@ struct Placement
     double scaleY = 1;
 };
 
-// The reference device's pixels in a millimetre, or the picture's own where the header gives none.
+// The reference device's pixels in a millimetre, or the picture's own where the header gives
+// none or one no device has (under 1 or over 100,000 pixels per inch), which would blow the
+// drawing up or shrink it to nothing.
 double devicePixelsPerMillimetre(qint32 pixels, qint32 millimetres)
 {
-    return pixels > 0 && millimetres > 0 ? double(pixels) / millimetres : PixelsPerMillimetre;
+    if (pixels <= 0 || millimetres <= 0)
+        return PixelsPerMillimetre;
+    const double resolution = double(pixels) / millimetres;
+    return resolution >= 1 / 25.4 && resolution <= 100'000 / 25.4 ? resolution : PixelsPerMillimetre;
 }
 
 // The frame (in 0.01 mm) at 96 pixels per inch, whatever device the drawing was recorded on;
