@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QtEndian>
 
@@ -56,11 +57,28 @@ inline void appendU16(QByteArray& bytes, quint16 value)
     bytes.append(raw, 2);
 }
 
-// An enhanced metafile written record by record; the header follows from the records.
+// An enhanced metafile written record by record; the header follows from the records. It is
+// `size` pixels at 96 per inch: its bounds and frame cover it all, and it is recorded on a
+// reference device of 96 pixels per inch, until told otherwise.
 class EmfWriter
 {
 public:
-    explicit EmfWriter(QSize size) : m_size(size) {}
+    explicit EmfWriter(QSize size)
+        : m_size(size), m_bounds(QPoint(0, 0), QPoint(size.width() - 1, size.height() - 1)),
+          m_frame(QPoint(0, 0),
+                  QPoint(hundredthsOfMillimetre(size.width()), hundredthsOfMillimetre(size.height())))
+    {
+    }
+
+    // As the header holds them, left, top, right and bottom: bounds in device pixels, the frame
+    // in 0.01 mm.
+    void setBounds(QRect bounds) { m_bounds = bounds; }
+    void setFrame(QRect frame) { m_frame = frame; }
+    void setReferenceDevice(QSize pixels, QSize millimetres)
+    {
+        m_devicePixels = pixels;
+        m_deviceMillimetres = millimetres;
+    }
 
     void record(quint32 type, const QList<quint32>& fields)
     {
@@ -134,16 +152,15 @@ public:
         QByteArray file;
         const quint32 total = quint32(88 + m_records.size() + 20);
         appendU32(file, 1), appendU32(file, 88); // EMR_HEADER
-        for (int v : {0, 0, m_size.width() - 1, m_size.height() - 1})
-            appendU32(file, quint32(v)); // bounds, device pixels
-        for (int v : {0, 0, m_size.width() * 26, m_size.height() * 26})
-            appendU32(file, quint32(v)); // frame, 0.01 mm
+        for (const QRect& r : {m_bounds, m_frame})
+            for (int v : {r.left(), r.top(), r.right(), r.bottom()})
+                appendU32(file, quint32(v));
         appendU32(file, 0x464D4520), appendU32(file, 0x10000), appendU32(file, total);
         appendU32(file, quint32(m_count + 2));
         appendU32(file, 4);                                         // handles, 16 bits reserved
         appendU32(file, 0), appendU32(file, 0), appendU32(file, 0); // description, palette
-        appendU32(file, 1024), appendU32(file, 768), appendU32(file, 271),
-            appendU32(file, 203); // reference device
+        for (QSize s : {m_devicePixels, m_deviceMillimetres})
+            appendU32(file, quint32(s.width())), appendU32(file, quint32(s.height()));
         file += m_records;
         for (quint32 v : {14u, 20u, 0u, 16u, 20u}) // EMR_EOF
             appendU32(file, v);
@@ -152,8 +169,13 @@ public:
 
 private:
     static quint32 colourRef(const QColor& c) { return quint32(c.red() | c.green() << 8 | c.blue() << 16); }
+    static int hundredthsOfMillimetre(int pixels) { return qRound(pixels * 2540.0 / 96); }
 
     QSize m_size;
+    QRect m_bounds;
+    QRect m_frame;
+    QSize m_devicePixels{1920, 1440}; // 508 x 381 mm: exactly 96 pixels per inch
+    QSize m_deviceMillimetres{508, 381};
     QByteArray m_records;
     int m_count = 0;
 };
@@ -164,6 +186,30 @@ inline QByteArray makeEmf(const QColor& colour)
     EmfWriter emf(QSize(40, 30));
     emf.solidBrush(1, colour);
     emf.rectangle(QRect(QPoint(0, 0), QPoint(39, 29)));
+    return emf.bytes();
+}
+
+// A 52.92 x 39.69 mm metafile whose left half is `colour`, recorded as office programs export
+// one: on a 300-dpi reference device (A4 paper, 2480 x 3508 pixels), where it is 625 x 469 pixels.
+inline QByteArray makeEmfAt300Dpi(const QColor& colour)
+{
+    EmfWriter emf(QSize(625, 469));
+    emf.setFrame(QRect(QPoint(0, 0), QPoint(5292, 3969)));
+    emf.setReferenceDevice(QSize(2480, 3508), QSize(210, 297));
+    emf.record(37, {0x80000008}); // EMR_SELECTOBJECT of NULL_PEN: no black outline
+    emf.solidBrush(1, colour);
+    emf.rectangle(QRect(QPoint(0, 0), QPoint(312, 469)));
+    return emf.bytes();
+}
+
+// A 200 x 150 metafile whose drawing, a `colour` rectangle, covers only x 50-149, y 50-99.
+inline QByteArray makeEmfWithMargin(const QColor& colour)
+{
+    EmfWriter emf(QSize(200, 150));
+    emf.setBounds(QRect(QPoint(50, 50), QPoint(149, 99)));
+    emf.record(37, {0x80000008}); // NULL_PEN
+    emf.solidBrush(1, colour);
+    emf.rectangle(QRect(QPoint(50, 50), QPoint(150, 100))); // right and bottom edges left out
     return emf.bytes();
 }
 
@@ -311,9 +357,75 @@ private:
     int m_used = 0;
 };
 
+// LZW codes as a GIF encoder writes them: the code width grows as the table does, and a clear
+// code starts the table afresh when it is full, as giflib does; or else, `clearWhenFull` false,
+// the full table serves to the end.
+inline QByteArray gifLzw(const QByteArray& indices, int minimumCodeSize, bool clearWhenFull = true)
+{
+    const quint32 clear = 1u << minimumCodeSize;
+    int codeBits = minimumCodeSize + 1;
+    quint32 next = clear + 2;
+    QHash<quint32, quint32> table; // (prefix code, pixel) to code
+    BitWriter lzw(false);
+    const auto put = [&](quint32 code) {
+        lzw.putLowFirst(code, codeBits);
+        if (next >= 1u << codeBits && codeBits < 12)
+            ++codeBits;
+    };
+    put(clear);
+    qint64 prefix = -1;
+    for (const char index : indices) {
+        const quint32 pixel = quint8(index);
+        if (prefix < 0) {
+            prefix = pixel;
+            continue;
+        }
+        const quint32 key = quint32(prefix) << 8 | pixel;
+        if (const auto found = table.constFind(key); found != table.constEnd()) {
+            prefix = *found;
+            continue;
+        }
+        put(quint32(prefix));
+        if (next < (clearWhenFull ? 4095u : 4096u)) {
+            table.insert(key, next++);
+        } else if (clearWhenFull) {
+            put(clear);
+            table.clear();
+            next = clear + 2;
+            codeBits = minimumCodeSize + 1;
+        }
+        prefix = pixel;
+    }
+    if (prefix >= 0)
+        put(quint32(prefix));
+    put(clear + 1); // end of information
+    return lzw.finish(0);
+}
+
+// One GIF frame of `size` at the screen's top-left corner: its descriptor and its data.
+template <typename IndexOf> QByteArray gifFrame(QSize size, IndexOf indexOf, bool clearWhenFull = true)
+{
+    QByteArray frame("\x2C");
+    appendU16(frame, 0), appendU16(frame, 0), appendU16(frame, quint16(size.width())),
+        appendU16(frame, quint16(size.height()));
+    frame.append('\0').append('\2'); // no local table; LZW codes of two bits, plus one
+    QByteArray indices;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            indices.append(char(indexOf(x, y)));
+    const QByteArray data = gifLzw(indices, 2, clearWhenFull);
+    for (qsizetype at = 0; at < data.size(); at += 255) {
+        const QByteArray block = data.mid(at, 255);
+        frame.append(char(block.size())).append(block);
+    }
+    return frame.append('\0');
+}
+
 // A GIF of up to four colours, a pixel's colour table index being `indexOf(x, y)`. Qt writes no
-// GIF; this one clears the LZW table every two pixels so that every code stays three bits long.
-template <typename IndexOf> QByteArray makeGif(QSize size, const QList<QColor>& colours, IndexOf indexOf)
+// GIF; this one is written by hand. `before` goes ahead of the frame: extensions, other frames.
+template <typename IndexOf>
+QByteArray makeGif(QSize size, const QList<QColor>& colours, IndexOf indexOf, const QByteArray& before = {},
+                   bool clearWhenFull = true)
 {
     QByteArray gif("GIF89a");
     appendU16(gif, quint16(size.width())), appendU16(gif, quint16(size.height()));
@@ -322,30 +434,67 @@ template <typename IndexOf> QByteArray makeGif(QSize size, const QList<QColor>& 
         const QColor c = colours.value(i, Qt::black);
         gif.append(char(c.red())).append(char(c.green())).append(char(c.blue()));
     }
-    gif.append('\x2C');
-    appendU16(gif, 0), appendU16(gif, 0), appendU16(gif, quint16(size.width())),
-        appendU16(gif, quint16(size.height()));
-    gif.append('\0').append('\2'); // no local table; LZW codes of two bits, plus one
-    constexpr quint32 Clear = 4, End = 5;
-    BitWriter lzw(false);
-    for (int i = 0; i < size.width() * size.height(); ++i) {
-        if (i % 2 == 0)
-            lzw.putLowFirst(Clear, 3);
-        lzw.putLowFirst(quint32(indexOf(i % size.width(), i / size.width())), 3);
-    }
-    lzw.putLowFirst(End, 3);
-    const QByteArray data = lzw.finish(0);
-    for (qsizetype at = 0; at < data.size(); at += 255) {
-        const QByteArray block = data.mid(at, 255);
-        gif.append(char(block.size())).append(block);
-    }
-    return gif.append('\0').append('\x3B');
+    return gif + before + gifFrame(size, indexOf, clearWhenFull) + '\x3B';
 }
 
 inline QByteArray twoColourGif()
 {
     return makeGif(QSize(16, 8), {QColor(200, 30, 30), QColor(30, 30, 200)},
                    [](int x, int) { return x < 8 ? 0 : 1; });
+}
+
+// twoColourGif as the first of two frames, with the extensions an animation has: a looping
+// application extension, a comment, and a graphic control extension before each frame.
+inline QByteArray animatedTwoColourGif()
+{
+    const QByteArray looping =
+        QByteArray("\x21\xFF\x0B") + "NETSCAPE2.0" + QByteArray("\x03\x01\x00\x00\x00", 5);
+    const QByteArray comment = QByteArray("\x21\xFE\x05", 3) + "hello" + '\0';
+    const QByteArray control("\x21\xF9\x04\x00\x0A\x00\x00\x00", 8); // 0.1 s, no transparency
+    QByteArray gif = makeGif(
+        QSize(16, 8), {QColor(200, 30, 30), QColor(30, 30, 200)}, [](int x, int) { return x < 8 ? 0 : 1; },
+        looping + comment + control);
+    gif.insert(gif.size() - 1, control + gifFrame(QSize(16, 8), [](int x, int) { return x < 8 ? 1 : 0; }));
+    return gif;
+}
+
+// A GIF of four colours at random, 200 x 150: its codes reach twelve bits and its table fills
+// and is cleared. noisyGifImage is what it shows.
+inline const QList<QColor> noisyGifColours{Qt::red, Qt::green, Qt::blue, Qt::white};
+inline int noisyGifIndex(int x, int y)
+{
+    quint32 mixed = (quint32(x) * 73856093u) ^ (quint32(y) * 19349663u);
+    mixed ^= mixed >> 13;
+    mixed *= 0x5BD1E995u;
+    mixed ^= mixed >> 15;
+    return int((mixed >> 7) % 4);
+}
+inline QByteArray noisyGif(bool clearWhenFull = true)
+{
+    return makeGif(QSize(200, 150), noisyGifColours, noisyGifIndex, {}, clearWhenFull);
+}
+inline QImage noisyGifImage()
+{
+    QImage image(200, 150, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixelColor(x, y, noisyGifColours[noisyGifIndex(x, y)]);
+    return image;
+}
+
+// A BMP written top row first, as its negative height says.
+inline QByteArray topDownBmp(const QImage& image)
+{
+    QByteArray bmp = encoded(image.convertToFormat(QImage::Format_RGB32), "BMP");
+    const qsizetype pixels = qFromLittleEndian<quint32>(bmp.constData() + 10);
+    const qsizetype bitsPerPixel = qFromLittleEndian<quint16>(bmp.constData() + 28);
+    const qsizetype rowBytes = (image.width() * bitsPerPixel + 31) / 32 * 4;
+    QByteArray rows;
+    for (int y = image.height() - 1; y >= 0; --y)
+        rows += bmp.mid(pixels + y * rowBytes, rowBytes);
+    bmp.replace(pixels, rows.size(), rows);
+    qToLittleEndian<qint32>(-image.height(), bmp.data() + 22);
+    return bmp;
 }
 
 // An .svgz of about `spaces` bytes of blanks inside an SVG element: one DEFLATE block with fixed

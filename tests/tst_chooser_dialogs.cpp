@@ -1,9 +1,15 @@
 #include "test_support.h"
 #include "ui/chooser_dialogs.h"
+#include "views/background_picture.h"
+#include "views/common_dialog.h"
 
 #include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 using namespace molvara;
@@ -14,6 +20,9 @@ class TestChooserDialogs : public QObject
 
 private slots:
     void fileChooserOffersTheFiltersAndGivesTheChosenFile();
+    void typedNameOfNoFileReachesTheCaller_data();
+    void typedNameOfNoFileReachesTheCaller();
+    void pictureTypeIsShownByItsDescriptionAndFiltersByItsPatterns();
     void colourChooserGivesTheConfirmedColourOrNothing();
 };
 
@@ -41,6 +50,77 @@ void TestChooserDialogs::fileChooserOffersTheFiltersAndGivesTheChosenFile()
     const test::ModalDialogAnswer<QFileDialog> cancel([](QFileDialog* dialog) { dialog->reject(); });
     QCOMPARE(real.chooseFile(&owner, filters), std::nullopt);
     QVERIFY(cancel.answered());
+}
+
+// Typed as the user types it, confirmed with the Open button.
+void TestChooserDialogs::typedNameOfNoFileReachesTheCaller_data()
+{
+    QTest::addColumn<bool>("fullPath");
+    QTest::addRow("full path") << true;
+    QTest::addRow("name in the folder shown") << false;
+}
+
+void TestChooserDialogs::typedNameOfNoFileReachesTheCaller()
+{
+    QFETCH(bool, fullPath);
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("missing.jpg");
+    QWidget owner;
+    owner.show();
+    QtChooserDialogs real;
+    bool openEnabled = false;
+    const test::ModalDialogAnswer<QFileDialog> type([&](QFileDialog* dialog) {
+        dialog->setDirectory(dir.path());
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(fullPath ? missing : "missing.jpg");
+        QPushButton* open = dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open);
+        openEnabled = open->isEnabled();
+        open->click();
+    });
+    const std::optional<QString> chosen = real.chooseFile(&owner, "Pictures (*.jpg *.bmp)");
+    QVERIFY(type.answered());
+    QVERIFY(openEnabled);
+    QCOMPARE(chosen, std::optional<QString>(missing));
+}
+
+// The background picture's chooser, through the chooser component, as the program shows it.
+void TestChooserDialogs::pictureTypeIsShownByItsDescriptionAndFiltersByItsPatterns()
+{
+    QTemporaryDir dir;
+    // "fbmp": the description's "(*bmp)" is no pattern.
+    for (const char* name : {"a.jpg", "b.bmp", "c.emf", "d.png", "e.txt", "fbmp", "G.JPG"}) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QStringList matching{"G.JPG", "a.jpg", "b.bmp", "c.emf"}; // sorted; case does not matter
+    QWidget owner;
+    owner.show();
+    QtChooserDialogs real;
+    CommonDialog chooser(real, &owner);
+    chooser.setFilter(backgroundPictureFilter());
+    QStringList types;
+    QStringList listed;
+    const test::ModalDialogAnswer<QFileDialog> look([&](QFileDialog* dialog) {
+        const auto* box = dialog->findChild<QComboBox*>("fileTypeCombo");
+        for (int i = 0; i < box->count(); ++i)
+            types << box->itemText(i);
+        dialog->setDirectory(dir.path());
+        const auto* view = dialog->findChild<QListView*>("listView");
+        const auto shown = [&] {
+            QStringList names;
+            for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                names << view->model()->index(row, 0, view->rootIndex()).data().toString();
+            names.sort();
+            return names;
+        };
+        // The folder is read in the background; a wrong listing shows in the comparison below.
+        (void)QTest::qWaitFor([&] { return shown() == matching; });
+        listed = shown();
+        dialog->reject();
+    });
+    chooser.ShowOpen();
+    QVERIFY(look.answered());
+    QCOMPARE(types, QStringList{"Picture Files (*.jpg) (*bmp) (*.emf)"});
+    QCOMPARE(listed, matching);
 }
 
 void TestChooserDialogs::colourChooserGivesTheConfirmedColourOrNothing()

@@ -5,6 +5,9 @@
 
 #include <QTest>
 #include <algorithm>
+#include <climits>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace molvara;
 using namespace molvara::test;
@@ -71,6 +74,12 @@ private slots:
     void largeSixteenBitPngReads();
     void metafilesDraw_data();
     void metafilesDraw();
+    void picturesAsUsersHaveThem_data();
+    void picturesAsUsersHaveThem();
+    void metafileDrawingKeepsItsPlaceInItsFrame_data();
+    void metafileDrawingKeepsItsPlaceInItsFrame();
+    void filesWhoseSizeIsNotKnownAreRefusedUnread_data();
+    void filesWhoseSizeIsNotKnownAreRefusedUnread();
     void refusedPictures_data();
     void refusedPictures();
     void formatIsToldByContent_data();
@@ -111,6 +120,9 @@ void TestPictureDecoder::readablePictures_data()
     QTest::addRow("16-bit PNG")                 << encoded(deep, "PNG") << deep << 0;
     QTest::addRow("grey PNG")                   << encoded(grey, "PNG") << grey << 0;
     QTest::addRow("GIF")                        << twoColourGif() << picture << 0;
+    QTest::addRow("GIF of two frames with the extensions of an animation") << animatedTwoColourGif() << picture << 0;
+    QTest::addRow("GIF whose codes grow to twelve bits and whose table fills") << noisyGif() << noisyGifImage() << 0;
+    QTest::addRow("GIF whose full table is not cleared") << noisyGif(false) << noisyGifImage() << 0;
     QTest::addRow("ICO")                        << encoded(translucent, "ICO") << translucent << 0;
     QTest::addRow("CUR")                        << asCursor(encoded(translucent, "ICO")) << translucent << 0;
     QTest::addRow("PPM")                        << encoded(picture, "PPM") << picture << 0;
@@ -169,6 +181,131 @@ void TestPictureDecoder::metafilesDraw()
              qPrintable(seen.name() + " vs " + colour.name()));
 }
 
+// Pictures as users have them, and the size each is shown at or the reason it is refused.
+void TestPictureDecoder::picturesAsUsersHaveThem_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("reason"); // empty when the picture is read
+
+    EmfWriter wideBounds(QSize(40, 30));
+    wideBounds.setBounds(QRect(QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, INT_MAX)));
+    EmfWriter wideFrame(QSize(40, 30));
+    wideFrame.setFrame(QRect(QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, INT_MAX)));
+    EmfWriter noFrame(QSize(40, 30));
+    noFrame.setFrame(QRect(QPoint(0, 0), QPoint(0, 0)));
+    EmfWriter noFrameWideBounds(QSize(40, 30));
+    noFrameWideBounds.setFrame(QRect(QPoint(0, 0), QPoint(0, 0)));
+    noFrameWideBounds.setBounds(QRect(QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, INT_MAX)));
+    for (EmfWriter* emf : {&wideBounds, &wideFrame, &noFrame, &noFrameWideBounds}) {
+        emf->solidBrush(1, Qt::red);
+        emf->rectangle(QRect(0, 0, 40, 30));
+    }
+
+    const QList<QColor> colours{QColor(200, 30, 30), QColor(30, 30, 200)};
+    const auto halves = [](int x, int) { return x < 8 ? 0 : 1; };
+    const QByteArray gif = twoColourGif();
+    // A frame declaring 200 x 151 over the data of 200 x 150, on a screen as high: every code
+    // must be counted right to find the one row missing.
+    const auto oneRowMore = [](QByteArray bytes) {
+        qToLittleEndian<quint16>(151, bytes.data() + 8);
+        qToLittleEndian<quint16>(151, bytes.data() + 13 + 12 + 7);
+        return bytes;
+    };
+    QByteArray hugeScreen = makeGif(QSize(1, 1), colours, halves);
+    qToLittleEndian<quint16>(65535, hugeScreen.data() + 6);
+    qToLittleEndian<quint16>(65535, hugeScreen.data() + 8);
+    const QByteArray xbm = encoded(blackAndWhite(), "XBM");
+    const QString cutShort = "not a picture this program reads (the file is cut short)";
+
+    // clang-format off
+    QTest::addRow("EMF recorded on a 300-dpi device")   << makeEmfAt300Dpi(Qt::red) << QSize(200, 150) << QString();
+    QTest::addRow("EMF drawing inside a margin of its frame") << makeEmfWithMargin(Qt::red) << QSize(200, 150) << QString();
+    QTest::addRow("EMF whose bounds span the 32-bit range") << wideBounds.bytes() << QSize(40, 30) << QString();
+    QTest::addRow("EMF whose frame spans the 32-bit range") << wideFrame.bytes() << QSize()
+        << "too large (162329473 x 162329473 pixels)";
+    QTest::addRow("EMF without a frame")                << noFrame.bytes() << QSize(40, 30) << QString();
+    QTest::addRow("EMF without a frame, its bounds spanning the 32-bit range") << noFrameWideBounds.bytes() << QSize()
+        << "too large (more than 40000000 pixels)";
+    QTest::newRow("EMF with a font named %s%n%x<>&")    << makeEmfWithText("%s%n%x<>&", "Molvara") << QSize(200, 60) << QString();
+    QTest::addRow("EMF with a font name in quotes")     << makeEmfWithText("\"Serif\" 'x'", "Molvara") << QSize(200, 60) << QString();
+    QTest::addRow("top-down BMP")                       << topDownBmp(twoColourImage(QImage::Format_RGB32, QSize(64, 64))) << QSize(64, 64) << QString();
+    QTest::addRow("GIF without its trailer")            << gif.left(gif.size() - 1) << QSize() << cutShort;
+    QTest::addRow("GIF cut inside its frame")           << gif.left(gif.size() - 6) << QSize() << cutShort;
+    QTest::addRow("GIF whose frame's data ends early")  << oneRowMore(noisyGif()) << QSize() << cutShort;
+    QTest::addRow("GIF of a 65535 x 65535 screen over a 1 x 1 frame") << hugeScreen << QSize()
+        << "too large (65535 x 65535 pixels)";
+    QTest::addRow("XBM whose bits end early")           << xbm.left(xbm.lastIndexOf("0x")) + "};\n" << QSize() << cutShort;
+    QTest::addRow("XBM cut short")                      << xbm.left(xbm.size() * 2 / 3) << QSize() << cutShort;
+    // clang-format on
+}
+
+void TestPictureDecoder::picturesAsUsersHaveThem()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    QFETCH(QString, reason);
+    const DecodedPicture decoded = decodePicture(bytes);
+    QCOMPARE(reasonOf(decoded), reason);
+    QCOMPARE(decoded.image.isNull(), !reason.isEmpty());
+    if (reason.isEmpty())
+        QCOMPARE(decoded.image.size(), size);
+}
+
+// A metafile paints no background: what its frame holds beyond the drawing is transparent. The
+// converter outlines a shape drawn without a pen in its fill colour, half a pixel wide.
+void TestPictureDecoder::metafileDrawingKeepsItsPlaceInItsFrame_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<QPoint>>("painted");
+    QTest::addColumn<QList<QPoint>>("bare");
+    // clang-format off
+    QTest::addRow("drawing at (50, 50) in a 200 x 150 frame") << makeEmfWithMargin(Qt::red)
+        << QList<QPoint>{{51, 51}, {148, 51}, {51, 98}, {148, 98}}
+        << QList<QPoint>{{0, 0}, {48, 51}, {51, 48}, {151, 98}, {148, 101}, {199, 149}};
+    QTest::addRow("left half of 625 x 469 device pixels at 300 dpi") << makeEmfAt300Dpi(Qt::red)
+        << QList<QPoint>{{0, 0}, {98, 0}, {0, 149}, {98, 149}}
+        << QList<QPoint>{{101, 0}, {101, 149}, {199, 149}};
+    // clang-format on
+}
+
+void TestPictureDecoder::metafileDrawingKeepsItsPlaceInItsFrame()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<QPoint>, painted);
+    QFETCH(QList<QPoint>, bare);
+    const DecodedPicture decoded = decodePicture(bytes);
+    QVERIFY2(decoded.fault == PictureFault::None, qPrintable(reasonOf(decoded)));
+    for (const QPoint at : painted) {
+        const QColor seen = decoded.image.pixelColor(at);
+        QVERIFY2(
+            seen.red() >= 250 && seen.green() <= 5 && seen.blue() <= 5 && seen.alpha() >= 250,
+            qPrintable(QString("(%1, %2) is %3").arg(at.x()).arg(at.y()).arg(seen.name(QColor::HexArgb))));
+    }
+    for (const QPoint at : bare)
+        QVERIFY2(decoded.image.pixelColor(at).alpha() <= 5,
+                 qPrintable(QString("(%1, %2) is painted").arg(at.x()).arg(at.y())));
+}
+
+// The kernel writes these files as they are read; what they report as their size says nothing.
+void TestPictureDecoder::filesWhoseSizeIsNotKnownAreRefusedUnread_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addRow("/proc/self/environ") << "/proc/self/environ";
+    QTest::addRow("a file under /sys") << "/sys/devices/system/cpu/online";
+}
+
+void TestPictureDecoder::filesWhoseSizeIsNotKnownAreRefusedUnread()
+{
+    QFETCH(QString, path);
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        QSKIP("not on this machine");
+    const DecodedPicture decoded = decodeOpenFile(file);
+    ::close(file);
+    QCOMPARE(reasonOf(decoded), "not a picture file (its size is not known in advance)");
+}
+
 void TestPictureDecoder::refusedPictures_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -180,9 +317,7 @@ void TestPictureDecoder::refusedPictures_data()
     qToLittleEndian<quint32>(0x7FFFFFF0, badRecord.data() + 88 + 4);
     QByteArray wrongLength = emf;
     qToLittleEndian<quint32>(quint32(emf.size() + 400), wrongLength.data() + 48);
-    QByteArray hugeEmf = emf;
-    qToLittleEndian<qint32>(100000, hugeEmf.data() + 16);
-    qToLittleEndian<qint32>(100000, hugeEmf.data() + 20);
+    const QByteArray hugeEmf = EmfWriter(QSize(100000, 100000)).bytes();
     QByteArray garbage(4096, '\0');
     for (qsizetype i = 0; i < garbage.size(); ++i)
         garbage[i] = char((i * 7919 + 13) % 251);
@@ -201,7 +336,7 @@ void TestPictureDecoder::refusedPictures_data()
     QTest::addRow("EMF whose header lies about its length")
         << wrongLength << "not a picture this program reads (its length does not match its header)";
     QTest::addRow("EMF cut at a record boundary") << emf.left(88 + 24) << "not a picture this program reads (its length does not match its header)";
-    QTest::addRow("EMF of 10 gigapixels")         << hugeEmf << "too large (100001 x 100001 pixels)";
+    QTest::addRow("EMF of 10 gigapixels")         << hugeEmf << "too large (100000 x 100000 pixels)";
     QTest::addRow("BMP declaring 49 megapixels")  << bmpDeclaring(7000) << "too large (7000 x 7000 pixels)";
     // Qt's own reader refuses this one outright.
     QTest::addRow("BMP declaring 900 megapixels") << bmpDeclaring(30000) << notAPicture;

@@ -6,9 +6,11 @@
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <QtEndian>
+#include <cmath>
 #include <cstdlib>
 #include <emf2svg.h>
 #include <memory>
+#include <optional>
 
 namespace molvara {
 
@@ -16,12 +18,17 @@ namespace {
 
 constexpr quint32 HeaderRecord = 1;
 constexpr quint32 EndOfFileRecord = 14;
+constexpr quint32 CreateFontRecord = 82;     // EMR_EXTCREATEFONTINDIRECTW
 constexpr quint32 EmfSignature = 0x464D4520; // " EMF"
 constexpr qsizetype HeaderSize = 88;
 constexpr qsizetype MaxRecords = 1'000'000;
 // The converter reads a little past the end of a file cut at a record boundary.
 constexpr qsizetype Padding = 64;
 constexpr qsizetype MaxSvgBytes = 64 * 1024 * 1024;
+// A picture's own size is its frame at 96 pixels per inch.
+constexpr double PixelsPerMillimetre = 96 / 25.4;
+// Keeps the converter's sums of header coordinates inside 32 bits.
+constexpr qint64 MaxDeviceCoordinate = qint64(1) << 30;
 
 quint32 u32At(const QByteArray& data, qsizetype offset)
 {
@@ -71,20 +78,131 @@ struct MallocFree
     void operator()(char* p) const { std::free(p); }
 };
 
-QByteArray convertToSvg(const QByteArray& data, QSize size)
+// The header's rectangles: left, top, right, bottom, inclusive; exact in a double.
+struct Edges
 {
-    QByteArray padded = data;
-    padded.append(Padding, '\0');
+    double left, top, right, bottom;
+};
+
+Edges edgesAt(const QByteArray& data, qsizetype offset)
+{
+    return {double(i32At(data, offset)), double(i32At(data, offset + 4)), double(i32At(data, offset + 8)),
+            double(i32At(data, offset + 12))};
+}
+
+// Where the picture lies among the reference device's pixels, in which the drawing is recorded;
+// its size in pixels; and how many of its pixels make one of the device's.
+struct Placement
+{
+    QRectF device;
+    qint64 width = 0;
+    qint64 height = 0;
+    double scaleX = 1;
+    double scaleY = 1;
+};
+
+// The reference device's pixels in a millimetre, or the picture's own where the header gives
+// none or one no device has (under 1 or over 100,000 pixels per inch), which would blow the
+// drawing up or shrink it to nothing.
+double devicePixelsPerMillimetre(qint32 pixels, qint32 millimetres)
+{
+    if (pixels <= 0 || millimetres <= 0)
+        return PixelsPerMillimetre;
+    const double resolution = double(pixels) / millimetres;
+    return resolution >= 1 / 25.4 && resolution <= 100'000 / 25.4 ? resolution : PixelsPerMillimetre;
+}
+
+// The frame (in 0.01 mm) at 96 pixels per inch, whatever device the drawing was recorded on;
+// without a frame, the drawing's bounds at that device's resolution.
+std::optional<Placement> placementOf(const QByteArray& data)
+{
+    const double deviceX = devicePixelsPerMillimetre(i32At(data, 72), i32At(data, 80));
+    const double deviceY = devicePixelsPerMillimetre(i32At(data, 76), i32At(data, 84));
+    const Edges frame = edgesAt(data, 24);
+    const Edges bounds = edgesAt(data, 8);
+    QRectF device;
+    if (frame.right > frame.left && frame.bottom > frame.top)
+        device =
+            QRectF(frame.left * deviceX / 100, frame.top * deviceY / 100,
+                   (frame.right - frame.left) * deviceX / 100, (frame.bottom - frame.top) * deviceY / 100);
+    else if (bounds.right >= bounds.left && bounds.bottom >= bounds.top)
+        device =
+            QRectF(bounds.left, bounds.top, bounds.right - bounds.left + 1, bounds.bottom - bounds.top + 1);
+    else
+        return std::nullopt;
+    const double scaleX = PixelsPerMillimetre / deviceX;
+    const double scaleY = PixelsPerMillimetre / deviceY;
+    // Rounded to whole pixels; held below what a 64-bit number can take, far above any limit.
+    const auto pixels = [](double extent) {
+        return qMax(qint64(1), qint64(std::llround(qMin(extent, 1e15))));
+    };
+    return Placement{device, pixels(device.width() * scaleX), pixels(device.height() * scaleY), scaleX,
+                     scaleY};
+}
+
+// The converter writes font names into the SVG as they are, so one holding markup would make it
+// malformed. Such characters are dropped; a font of that name would not be found anyway.
+void cleanFontNames(QByteArray& data)
+{
+    constexpr qsizetype FaceNameAt = 8 + 4 + 28; // record header, object number, LOGFONTW up to lfFaceName
+    constexpr qsizetype FaceNameUnits = 32;
+    for (qsizetype offset = 0; offset + 8 <= data.size();) {
+        const quint32 type = u32At(data, offset);
+        const quint32 size = u32At(data, offset + 4);
+        if (type == CreateFontRecord && size >= FaceNameAt + 2 * FaceNameUnits) {
+            char* name = data.data() + offset + FaceNameAt;
+            qsizetype kept = 0;
+            for (qsizetype i = 0; i < FaceNameUnits; ++i) {
+                const char16_t unit = qFromLittleEndian<quint16>(name + 2 * i);
+                if (unit == 0)
+                    break;
+                if (unit < 0x20 || QStringView(u"<>&\"'").contains(QChar(unit)) || QChar::isSurrogate(unit) ||
+                    QChar::isNonCharacter(unit))
+                    continue;
+                qToLittleEndian<quint16>(unit, name + 2 * kept++);
+            }
+            std::fill(name + 2 * kept, name + 2 * FaceNameUnits, '\0');
+        }
+        if (type == EndOfFileRecord || size < 8)
+            break;
+        offset += size;
+    }
+}
+
+qint32 deviceCoordinate(double value)
+{
+    return qint32(qBound(-MaxDeviceCoordinate, qint64(value), MaxDeviceCoordinate));
+}
+
+// The converter makes the header's bounds its SVG's extent, with their top-left corner at the
+// SVG's origin. It is given the picture's frame instead, rounded outwards to whole device
+// pixels, so that it neither loses a margin nor trusts bounds that may be wrong or empty.
+QRect converterBounds(const QRectF& device)
+{
+    const qint32 left = deviceCoordinate(std::floor(device.left()));
+    const qint32 top = deviceCoordinate(std::floor(device.top()));
+    const qint32 right = qMax(left + 1, deviceCoordinate(std::ceil(device.right())));
+    const qint32 bottom = qMax(top + 1, deviceCoordinate(std::ceil(device.bottom())));
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+QByteArray convertToSvg(const QByteArray& data, const QRect& bounds)
+{
+    QByteArray prepared = data;
+    for (const auto& [at, value] : {std::pair{8, bounds.left()}, std::pair{12, bounds.top()},
+                                    std::pair{16, bounds.right()}, std::pair{20, bounds.bottom()}})
+        qToLittleEndian<qint32>(value, prepared.data() + at);
+    cleanFontNames(prepared);
+    prepared.append(Padding, '\0');
     generatorOptions options{};
     char svgNamespace[] = "svg";
     options.nameSpace = svgNamespace;
     options.svgDelimiter = true;
     options.emfplus = true;
-    options.imgWidth = double(size.width());
-    options.imgHeight = double(size.height());
+    // No target size: the SVG's units stay the reference device's pixels.
     char* out = nullptr;
     size_t outLength = 0;
-    const int converted = emf2svg(padded.data(), size_t(data.size()), &out, &outLength, &options);
+    const int converted = emf2svg(prepared.data(), size_t(data.size()), &out, &outLength, &options);
     const std::unique_ptr<char, MallocFree> svg(out);
     if (converted != 1 || !svg || outLength == 0 || qint64(outLength) > MaxSvgBytes)
         return {};
@@ -128,6 +246,39 @@ bool urlsAreInternal(QStringView text)
     return true;
 }
 
+// Whether the converted drawing is well-formed and every reference in it stays inside it.
+PictureFault svgFault(const QByteArray& svg)
+{
+    QXmlStreamReader xml(svg);
+    bool inStyle = false;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::DTD: // its entities could spell out any reference
+            return PictureFault::ForeignReference;
+        case QXmlStreamReader::StartElement:
+            inStyle = xml.name() == QLatin1String("style");
+            for (const QXmlStreamAttribute& attribute : xml.attributes()) {
+                const bool internal = attribute.name() == QLatin1String("href")
+                                          ? isInternalReference(attribute.value())
+                                          : urlsAreInternal(attribute.value());
+                if (!internal)
+                    return PictureFault::ForeignReference;
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            inStyle = false;
+            break;
+        case QXmlStreamReader::Characters:
+            if (inStyle && !urlsAreInternal(xml.text()))
+                return PictureFault::ForeignReference;
+            break;
+        default:
+            break;
+        }
+    }
+    return xml.hasError() ? PictureFault::NotConverted : PictureFault::None;
+}
+
 } // namespace
 
 bool looksLikeEmf(const QByteArray& data)
@@ -137,34 +288,7 @@ bool looksLikeEmf(const QByteArray& data)
 
 bool svgRefersOnlyToItself(const QByteArray& svg)
 {
-    QXmlStreamReader xml(svg);
-    bool inStyle = false;
-    while (!xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::DTD: // its entities could spell out any reference
-            return false;
-        case QXmlStreamReader::StartElement:
-            inStyle = xml.name() == QLatin1String("style");
-            for (const QXmlStreamAttribute& attribute : xml.attributes()) {
-                const bool internal = attribute.name() == QLatin1String("href")
-                                          ? isInternalReference(attribute.value())
-                                          : urlsAreInternal(attribute.value());
-                if (!internal)
-                    return false;
-            }
-            break;
-        case QXmlStreamReader::EndElement:
-            inStyle = false;
-            break;
-        case QXmlStreamReader::Characters:
-            if (inStyle && !urlsAreInternal(xml.text()))
-                return false;
-            break;
-        default:
-            break;
-        }
-    }
-    return !xml.hasError();
+    return svgFault(svg) == PictureFault::None;
 }
 
 DecodedPicture readEmf(const QByteArray& data)
@@ -174,30 +298,36 @@ DecodedPicture readEmf(const QByteArray& data)
     if (const PictureFault fault = recordFault(data); fault != PictureFault::None)
         return refused(fault);
 
-    // Bounds in device pixels, inclusive at both ends.
-    const qint64 width = qint64(i32At(data, 16)) - i32At(data, 8) + 1;
-    const qint64 height = qint64(i32At(data, 20)) - i32At(data, 12) + 1;
-    if (width <= 0 || height <= 0)
+    const std::optional<Placement> placement = placementOf(data);
+    if (!placement)
         return refused(PictureFault::NoSize);
+    const qint64 width = placement->width;
+    const qint64 height = placement->height;
     // Both sides first: their product could overflow.
-    const QSize size(int(qMin(width, qint64(INT_MAX))), int(qMin(height, qint64(INT_MAX))));
     if (width > MaxPicturePixels || height > MaxPicturePixels || width * height > MaxPicturePixels)
-        return refused(PictureFault::TooManyPixels, size);
+        return width <= INT_MAX && height <= INT_MAX
+                   ? refused(PictureFault::TooManyPixels, QSize(int(width), int(height)))
+                   : refused(PictureFault::FarTooManyPixels);
+    const QSize size{int(width), int(height)};
 
-    const QByteArray svg = convertToSvg(data, size);
+    const QRect bounds = converterBounds(placement->device);
+    const QByteArray svg = convertToSvg(data, bounds);
     if (svg.isEmpty())
         return refused(PictureFault::NotConverted);
-    if (!svgRefersOnlyToItself(svg))
-        return refused(PictureFault::ForeignReference);
+    if (const PictureFault fault = svgFault(svg); fault != PictureFault::None)
+        return refused(fault);
     QSvgRenderer renderer(svg);
-    if (!renderer.isValid())
+    if (!renderer.isValid() || renderer.viewBoxF().isEmpty())
         return refused(PictureFault::NotConverted);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return refused(PictureFault::TooManyPixels, size);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    // From the reference device's pixels to the picture's; the SVG's origin is the bounds' corner.
+    painter.scale(placement->scaleX, placement->scaleY);
+    painter.translate(-placement->device.topLeft());
+    renderer.render(&painter, QRectF(bounds.topLeft(), renderer.viewBoxF().size()));
     painter.end();
     return {image, PictureFault::None, {}};
 }

@@ -7,8 +7,9 @@ namespace molvara {
 // True when the bytes begin like an enhanced metafile: a header record with the " EMF" signature.
 bool looksLikeEmf(const QByteArray& data);
 
-// Draws an enhanced metafile into an image of its own bounds, transparent where it paints
-// nothing. The records are checked before the converter sees them.
+// Draws an enhanced metafile into an image of its frame at 96 pixels per inch, the drawing in its
+// place within the frame, transparent where it paints nothing. The records are checked before the
+// converter sees them.
 DecodedPicture readEmf(const QByteArray& data);
 
 // True when every reference in the SVG stays inside it: fragments ("#id") and data: URIs that

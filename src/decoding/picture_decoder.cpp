@@ -6,6 +6,11 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QLoggingCategory>
+#include <cerrno>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 
 namespace molvara {
 
@@ -68,12 +73,16 @@ private:
 };
 
 // Checks the body against the header where a reader would fill the gap without complaint.
-bool holdsWhatItDeclares(const QByteArray& format, const QByteArray& bytes)
+bool holdsWhatItDeclares(const QByteArray& format, const QByteArray& bytes, QSize declared)
 {
     if (format == "jpeg")
         return jpegIsComplete(bytes);
     if (format == "bmp")
         return bmpHoldsItsPixels(bytes);
+    if (format == "gif")
+        return gifHoldsItsFrames(bytes);
+    if (format == "xbm")
+        return xbmHoldsItsBits(bytes, declared);
     return true;
 }
 
@@ -87,12 +96,12 @@ DecodedPicture readRaster(const QByteArray& format, const QByteArray& bytes)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
-    const QSize declared = reader.size();
+    const QSize declared = declaredSize(format, bytes, reader.size());
     if (!declared.isValid())
         return refused(PictureFault::NotAPicture);
     if (tooManyPixels(declared))
         return refused(PictureFault::TooManyPixels, declared);
-    if (!holdsWhatItDeclares(format, bytes))
+    if (!holdsWhatItDeclares(format, bytes, declared))
         return refused(PictureFault::CutShort);
     const JpegEndWatch jpegEnd;
     const QImage image = reader.read();
@@ -105,7 +114,61 @@ DecodedPicture readRaster(const QByteArray& format, const QByteArray& bytes)
     return {image, PictureFault::None, {}};
 }
 
+// The kernel's own file systems make up a file's content as it is read; the size they report
+// (nothing, or a page) says nothing about it.
+bool isOnGeneratedFileSystem(int descriptor)
+{
+    struct statfs fileSystem
+    {
+    };
+    if (::fstatfs(descriptor, &fileSystem) != 0)
+        return false;
+    switch (fileSystem.f_type) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+    case EFIVARFS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+DecodedPicture decodeOpenFile(int descriptor)
+{
+    struct stat status
+    {
+    };
+    const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    if (regular && isOnGeneratedFileSystem(descriptor))
+        return refused(PictureFault::SizeNotKnown);
+    QByteArray bytes;
+    bytes.reserve(regular ? qsizetype(qMin<qint64>(status.st_size, MaxPictureFileBytes)) + 1 : 0);
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
+        if (got == 0)
+            break;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return refused(PictureFault::ReadError);
+        bytes.append(chunk, got);
+        if (bytes.size() > MaxPictureFileBytes)
+            return refused(PictureFault::FileTooLarge);
+    }
+    // Elsewhere too, an empty file that reads as something has no size of its own.
+    if (regular && bytes.size() != status.st_size)
+        return refused(status.st_size == 0 ? PictureFault::SizeNotKnown : PictureFault::ChangedWhileRead);
+    return decodePicture(bytes);
+}
 
 DecodedPicture decodePicture(const QByteArray& bytes)
 {

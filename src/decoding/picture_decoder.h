@@ -21,4 +21,8 @@ struct DecodedPicture
 // misbehaves can do.
 DecodedPicture decodePicture(const QByteArray& bytes);
 
+// Reads an opened file to its end and decodes it. A file whose size is not known before it is
+// read, as those of /proc and /sys, is no picture file and is refused unread.
+DecodedPicture decodeOpenFile(int descriptor);
+
 } // namespace molvara

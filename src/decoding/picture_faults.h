@@ -34,6 +34,8 @@ enum class PictureFault : quint32
     NoSize,
     NotConverted,
     ForeignReference,
+    SizeNotKnown,
+    FarTooManyPixels,
     // What became of the picture reader.
     TookTooLong,
     ReaderFailed,
@@ -42,7 +44,7 @@ enum class PictureFault : quint32
 // The reasons a picture reader may send.
 inline bool isReaderFault(quint32 fault)
 {
-    return fault >= quint32(PictureFault::FileTooLarge) && fault <= quint32(PictureFault::ForeignReference);
+    return fault >= quint32(PictureFault::FileTooLarge) && fault <= quint32(PictureFault::FarTooManyPixels);
 }
 
 inline const char* faultTemplate(PictureFault fault)
@@ -55,12 +57,14 @@ inline const char* faultTemplate(PictureFault fault)
     case PictureFault::FileTooLarge:     return "too large (over 64 MiB)";
     case PictureFault::Unreadable:       return "cannot be read (%1)";
     case PictureFault::ChangedWhileRead: return "cannot be read (it changed while being read)";
+    case PictureFault::SizeNotKnown:     return "not a picture file (its size is not known in advance)";
     case PictureFault::ReadError:        return "cannot be read (reading it failed)";
     case PictureFault::Empty:            return "not a picture this program reads (the file is empty)";
     case PictureFault::NotAPicture:      return "not a picture this program reads";
     case PictureFault::CutShort:         return "not a picture this program reads (the file is cut short)";
     case PictureFault::Undecodable:      return "not a picture this program reads (its data cannot be decoded)";
     case PictureFault::TooManyPixels:    return "too large (%1 x %2 pixels)";
+    case PictureFault::FarTooManyPixels: return "too large (more than %1 pixels)";
     case PictureFault::TooManyRecords:   return "too large (too many drawing records)";
     case PictureFault::LengthMismatch:   return "not a picture this program reads (its length does not match its header)";
     case PictureFault::RecordCutOff:     return "not a picture this program reads (a record is cut off)";
@@ -81,6 +85,9 @@ inline const char* faultTemplate(PictureFault fault)
 template <typename... Details> QString faultText(PictureFault fault, const Details&... details)
 {
     const QString text = QString::fromUtf8(faultTemplate(fault));
+    // A size too large to be written down is told by the limit it passes.
+    if (fault == PictureFault::FarTooManyPixels)
+        return text.arg(MaxPicturePixels);
     if constexpr (sizeof...(details) == 0)
         return text;
     else

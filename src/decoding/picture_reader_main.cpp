@@ -11,7 +11,6 @@
 #include <cstring>
 #include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -63,35 +62,9 @@ void closeInheritedDescriptors()
         ::close(int(descriptor));
 }
 
-DecodedPicture refused(PictureFault fault)
-{
-    return {QImage(), fault, {}};
-}
-
 DecodedPicture decodeStandardInput()
 {
-    struct stat status
-    {
-    };
-    const bool regular = ::fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode);
-    QByteArray bytes;
-    bytes.reserve(regular ? qsizetype(qMin<qint64>(status.st_size, MaxPictureFileBytes)) + 1 : 0);
-    char chunk[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
-        if (got == 0)
-            break;
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return refused(PictureFault::ReadError);
-        bytes.append(chunk, got);
-        if (bytes.size() > MaxPictureFileBytes)
-            return refused(PictureFault::FileTooLarge);
-    }
-    if (regular && bytes.size() != status.st_size)
-        return refused(PictureFault::ChangedWhileRead);
-    return decodePicture(bytes);
+    return decodeOpenFile(STDIN_FILENO);
 }
 
 bool writeAll(const void* data, qint64 size)

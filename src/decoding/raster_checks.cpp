@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 #include <array>
+#include <optional>
 
 namespace molvara {
 
@@ -71,6 +72,89 @@ qsizetype endOfScanData(const QByteArray& bytes, qsizetype offset)
             return offset;
         offset += next == 0xFF ? 1 : 2;
     }
+}
+
+quint16 u16At(const QByteArray& bytes, qsizetype offset)
+{
+    return qFromLittleEndian<quint16>(bytes.constData() + offset);
+}
+
+// The bytes of a GIF colour table that the flags byte announces.
+qsizetype gifColourTableBytes(quint8 flags)
+{
+    return flags & 0x80 ? 3 * (qsizetype(2) << (flags & 0x07)) : 0;
+}
+
+// The data of the sub-blocks starting at `offset`, and the offset after their terminator; -1 when
+// the file ends first.
+qsizetype gifSubBlocks(const QByteArray& bytes, qsizetype offset, QByteArray* data = nullptr)
+{
+    for (;;) {
+        if (offset >= bytes.size())
+            return -1;
+        const qsizetype length = byteAt(bytes, offset++);
+        if (length == 0)
+            return offset;
+        if (offset + length > bytes.size())
+            return -1;
+        if (data)
+            data->append(bytes.constData() + offset, length);
+        offset += length;
+    }
+}
+
+// How many pixels the LZW data yields, counted up to `wanted`; nothing when it holds a code no
+// decoder could expand. Only the length of each table entry is kept, not its pixels.
+std::optional<qint64> gifPixelCount(const QByteArray& data, int minimumCodeSize, qint64 wanted)
+{
+    constexpr int MaxCodeBits = 12;
+    if (minimumCodeSize < 1 || minimumCodeSize >= MaxCodeBits)
+        return std::nullopt;
+    const int clear = 1 << minimumCodeSize;
+    const int end = clear + 1;
+    std::array<quint16, 1 << MaxCodeBits> length{};
+    std::fill(length.begin(), length.begin() + clear, quint16(1));
+    int codeBits = minimumCodeSize + 1;
+    int next = clear + 2;
+    int previous = -1;
+    quint32 buffer = 0;
+    int buffered = 0;
+    qsizetype offset = 0;
+    qint64 pixels = 0;
+    while (pixels < wanted) {
+        while (buffered < codeBits && offset < data.size()) {
+            buffer |= quint32(byteAt(data, offset++)) << buffered;
+            buffered += 8;
+        }
+        if (buffered < codeBits)
+            break;
+        const int code = int(buffer & ((1u << codeBits) - 1));
+        buffer >>= codeBits;
+        buffered -= codeBits;
+        if (code == clear) {
+            codeBits = minimumCodeSize + 1;
+            next = clear + 2;
+            previous = -1;
+            continue;
+        }
+        if (code == end)
+            break;
+        int produced = 0;
+        if (code < clear || (code > end && code < next))
+            produced = length[code];
+        else if (code == next && previous >= 0)
+            produced = length[previous] + 1; // the previous entry and its own first pixel
+        else
+            return std::nullopt;
+        if (previous >= 0 && next < (1 << MaxCodeBits)) {
+            length[next] = quint16(length[previous] + 1);
+            if (++next == 1 << codeBits && codeBits < MaxCodeBits)
+                ++codeBits;
+        }
+        previous = code;
+        pixels += produced;
+    }
+    return pixels;
 }
 
 } // namespace
@@ -148,6 +232,76 @@ bool bmpHoldsItsPixels(const QByteArray& bytes)
     const qint64 rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
     const qint64 present = qint64(bytes.size()) - pixelOffset;
     return rowBytes <= 0 || height <= 1 || present / rowBytes >= height - 1;
+}
+
+bool gifHoldsItsFrames(const QByteArray& bytes)
+{
+    constexpr qsizetype ScreenEnd = 13; // signature and logical screen descriptor
+    if (bytes.size() < ScreenEnd)
+        return false;
+    qsizetype offset = ScreenEnd + gifColourTableBytes(byteAt(bytes, 10));
+    for (;;) {
+        if (offset >= bytes.size())
+            return false;
+        switch (byteAt(bytes, offset++)) {
+        case 0x3B: // trailer
+            return true;
+        case 0x21: // extension: a label, then sub-blocks
+            offset = gifSubBlocks(bytes, offset + 1);
+            if (offset < 0)
+                return false;
+            break;
+        case 0x2C: { // image descriptor, colour table, LZW code size, sub-blocks
+            if (offset + 9 > bytes.size())
+                return false;
+            const qint64 pixels = qint64(u16At(bytes, offset + 4)) * u16At(bytes, offset + 6);
+            offset += 9 + gifColourTableBytes(byteAt(bytes, offset + 8));
+            if (offset >= bytes.size())
+                return false;
+            const int minimumCodeSize = byteAt(bytes, offset++);
+            QByteArray data;
+            offset = gifSubBlocks(bytes, offset, &data);
+            if (offset < 0)
+                return false;
+            const std::optional<qint64> count = gifPixelCount(data, minimumCodeSize, pixels);
+            if (count && *count < pixels)
+                return false;
+            break;
+        }
+        default: // not a cut: what follows is for Qt to judge
+            return true;
+        }
+    }
+}
+
+bool xbmHoldsItsBits(const QByteArray& bytes, QSize size)
+{
+    // Qt takes the width and the height from the first two lines and a byte from every "0x" after.
+    qsizetype offset = 0;
+    for (int line = 0; line < 2; ++line) {
+        offset = bytes.indexOf('\n', offset);
+        if (offset < 0)
+            return false;
+        ++offset;
+    }
+    const qint64 wanted = qint64((size.width() + 7) / 8) * size.height();
+    qint64 found = 0;
+    for (offset = bytes.indexOf("0x", offset); offset >= 0 && found < wanted;
+         offset = bytes.indexOf("0x", offset + 2))
+        ++found;
+    return found >= wanted;
+}
+
+QSize declaredSize(const QByteArray& format, const QByteArray& bytes, QSize reported)
+{
+    if (format == "bmp" && reported.height() < 0 && reported.height() != INT_MIN)
+        return QSize(reported.width(), -reported.height());
+    if (format == "gif" && reported.isValid() && bytes.size() >= 10) {
+        const QSize screen(u16At(bytes, 6), u16At(bytes, 8));
+        if (!screen.isEmpty())
+            return screen;
+    }
+    return reported;
 }
 
 } // namespace molvara

@@ -15,10 +15,16 @@ std::optional<QColor> QtChooserDialogs::chooseColour(QWidget* parent, const QCol
 
 std::optional<QString> QtChooserDialogs::chooseFile(QWidget* parent, const QString& filters)
 {
-    const QString fileName = QFileDialog::getOpenFileName(parent, QString(), QString(), filters);
-    if (fileName.isEmpty())
+    // Qt's own dialog: in open mode the platform's refuses a name that names no file, and shows
+    // a type's patterns after its description.
+    QFileDialog dialog(parent);
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters.split(QStringLiteral(";;"), Qt::SkipEmptyParts));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return fileName;
+    return dialog.selectedFiles().constFirst();
 }
 
 } // namespace molvara

@@ -17,7 +17,9 @@ public:
     // A modal colour chooser; nothing when the user cancels.
     virtual std::optional<QColor> chooseColour(QWidget* parent, const QColor& initial) = 0;
 
-    // A modal chooser of an existing file; `filters` in Qt's form ("Text (*.txt);;…").
+    // A modal file chooser in open mode that takes any name typed, also one of no existing file;
+    // nothing when the user cancels. `filters` in Qt's form ("Text (*.txt);;…"); each type is
+    // shown by its description alone, its patterns (the last parentheses) only filter.
     virtual std::optional<QString> chooseFile(QWidget* parent, const QString& filters) = 0;
 };
 

@@ -27,7 +27,8 @@ public:
     void ShowOpen();
     QString FileName() const { return m_fileName; }
 
-    // The same filter in Qt's form: one entry a type, its patterns in the last parentheses.
+    // The same filter in Qt's form: one entry a type, its patterns in the last parentheses, which
+    // the chooser does not show.
     static QString qtFilters(const QString& filter);
 
 private:
