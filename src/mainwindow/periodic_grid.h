@@ -64,8 +64,8 @@ constexpr std::string_view familyName(Family family)
     return {};
 }
 
-// The element buttons in grid order, then the two placeholders that mark where the f-block rows
-// belong. Tab order follows the grid, starting at Command1 (hydrogen).
+// The element buttons and the two placeholders that mark where the f-block rows belong, in grid
+// order. Tab order follows the grid, starting at Command1 (hydrogen).
 std::vector<ControlDeclaration> gridButtonDeclarations();
 
 } // namespace molvara

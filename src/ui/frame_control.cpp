@@ -36,15 +36,15 @@ QRect FrameControl::captionRect() const
 void FrameControl::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), m_background);
     const QRect caption = captionRect();
     {
         // A one-pixel border, open along the top where the caption crosses it.
         DevicePainter device(painter, *this);
         const QRect all = device.all();
         const int t = device.thickness();
-        const int gapLeft = device.toDevice(caption.left());
-        const int gapRight = device.toDevice(caption.right() + 1);
+        const int gapLeft = device.x(caption.left());
+        const int gapRight = device.x(caption.right() + 1);
+        device.fill(all, m_background);
         device.fill(QRect(0, 0, gapLeft, t), BorderColour);
         device.fill(QRect(gapRight, 0, all.width() - gapRight, t), BorderColour);
         device.fill(QRect(0, 0, t, all.height()), BorderColour);
