@@ -11,6 +11,7 @@
 #include "ui/frame_control.h"
 #include "ui/line_control.h"
 #include "ui/picture_panel.h"
+#include "ui/twips.h"
 
 #include <cmath>
 #include <memory>
@@ -372,12 +373,12 @@ void TestScaledLook::bracketsAreClosedAndEndWhereTheyShould_data()
     QTest::addColumn<QPoint>("barEnd");
     QTest::addColumn<QPoint>("legEnd"); // the free end of the legs, or the arms' ends
     QTest::addColumn<bool>("upright");  // the f-block bracket: an upright with two arms
-    // The end points of the layout's lines, in pixels of the client area.
+    // The end points of the layout's lines, in twips.
     // clang-format off
-    QTest::addRow("s-block") << QPoint(424,  72) << QPoint(488,  72) << QPoint(0,  88) << false;
-    QTest::addRow("p-block") << QPoint(808,  64) << QPoint(1000, 64) << QPoint(0,  80) << false;
-    QTest::addRow("d-block") << QPoint(496, 160) << QPoint(800, 160) << QPoint(0, 176) << false;
-    QTest::addRow("f-block") << QPoint(488, 352) << QPoint(488, 416) << QPoint(504, 0) << true;
+    QTest::addRow("s-block") << QPoint( 6360, 1080) << QPoint( 7320, 1080) << QPoint(0, 1320) << false;
+    QTest::addRow("p-block") << QPoint(12120,  960) << QPoint(15000,  960) << QPoint(0, 1200) << false;
+    QTest::addRow("d-block") << QPoint( 7440, 2400) << QPoint(12000, 2400) << QPoint(0, 2640) << false;
+    QTest::addRow("f-block") << QPoint( 7320, 5280) << QPoint( 7320, 6240) << QPoint(7560, 0) << true;
     // clang-format on
 }
 
@@ -389,6 +390,12 @@ void TestScaledLook::bracketsAreClosedAndEndWhereTheyShould()
     QFETCH(bool, upright);
     const std::unique_ptr<MainWindow> window = openMainWindow();
     QVERIFY(window);
+    // In pixels of the client area, as the window is zoomed: at zoom 1 the s-block's legs end at
+    // y 88, below a menu bar of 19 pixels at y 107 of the window.
+    const auto pixel = [&](QPoint twips) { return twipsToPixels(twips.x(), twips.y(), window->zoom()); };
+    corner = pixel(corner);
+    barEnd = pixel(barEnd);
+    legEnd = pixel(legEnd);
     const WindowPixels pixels(*window);
     const int t = edgeThickness();
     // The yellow pixels of one line: from its first end point through the edge on its last.
@@ -422,14 +429,19 @@ void TestScaledLook::bracketsAreClosedAndEndWhereTheyShould()
 
 void TestScaledLook::splashPictureIsPaintedAtTheScreensRatio()
 {
+    // On a screen too small for it, the window and its picture are drawn smaller: the picture is
+    // painted for as many device pixels as it then takes.
+    SplashWindow splash;
     const qreal ratio = qApp->devicePixelRatio();
-    const QImage painted = splashImage(ratio);
-    QCOMPARE(painted.deviceIndependentSize().toSize(), QSize(1024, 768));
-    QCOMPARE(painted.width(), int(std::ceil(1024 * ratio)));
+    const qreal scale = ratio * splash.zoom();
+    const QImage painted = splashImage(scale);
+    QVERIFY(qAbs(painted.deviceIndependentSize().width() - 1024) < 1);
+    QVERIFY(qAbs(painted.deviceIndependentSize().height() - 768) < 1);
+    QCOMPARE(painted.width(), int(std::ceil(1024 * scale)));
 
     // Where the outline meets the ground, a picture scaled up from fewer pixels repeats each
-    // pixel over a block; one painted at this ratio does not.
-    const int block = std::max(2, int(std::round(ratio)));
+    // pixel over a block; one painted at this scale does not.
+    const int block = std::max(2, int(std::round(scale)));
     int mixedBlocks = 0;
     for (int y = 0; y + block <= painted.height(); y += block)
         for (int x = 0; x + block <= painted.width(); x += block) {
@@ -444,7 +456,6 @@ void TestScaledLook::splashPictureIsPaintedAtTheScreensRatio()
 
     // The splash window's picture panel (its labels left out) shows exactly that, pixel for pixel,
     // stored or painted.
-    SplashWindow splash;
     QImage shown(splash.picturePanel()->size() * ratio, QImage::Format_RGB32);
     shown.setDevicePixelRatio(ratio);
     splash.picturePanel()->render(&shown, QPoint(), QRegion(), QWidget::DrawWindowBackground);

@@ -11,6 +11,7 @@
 #include "ui/face_button.h"
 #include "ui/fatal_error.h"
 #include "ui/message_boxes.h"
+#include "ui/window_fit.h"
 #include "views/background_picture.h"
 #include "views/colour_commands.h"
 #include "views/common_dialog.h"
@@ -23,19 +24,20 @@ namespace molvara {
 
 namespace {
 
-ClientArea* makeClientArea()
+ClientArea* makeClientArea(qreal zoom)
 {
-    return new ClientArea(resolveColour(SystemColour::MenuText), twipsToPixels(MainClientArea).size());
+    return new ClientArea(resolveColour(SystemColour::MenuText), twipsToPixels(MainClientArea, zoom).size(),
+                          zoom);
 }
 
 } // namespace
 
 MainWindow::MainWindow(MessageBoxes& messageBoxes, ChooserDialogs& choosers, const QString& pictureReader,
                        QWidget* parent)
-    : QMainWindow(parent), m_messageBoxes(messageBoxes), m_clientArea(makeClientArea()),
-      m_chooser(new CommonDialog(choosers, this)),
-      m_controls(resolveMainWindowControls(buildControls(m_clientArea, mainWindowLayout()), m_clientArea,
-                                           new Announcement(m_clientArea))),
+    : QMainWindow(parent), m_messageBoxes(messageBoxes), m_zoom(buildMenuBarAndFitScreen()),
+      m_clientArea(makeClientArea(m_zoom)), m_chooser(new CommonDialog(choosers, this)),
+      m_controls(resolveMainWindowControls(buildControls(m_clientArea, mainWindowLayout(), m_zoom),
+                                           m_clientArea, new Announcement(m_clientArea))),
       m_informationPanel(m_controls.information),
       m_backgroundPicture(new BackgroundPicture(changeCommandContext(), pictureReader, this))
 {
@@ -44,11 +46,20 @@ MainWindow::MainWindow(MessageBoxes& messageBoxes, ChooserDialogs& choosers, con
     setCentralWidget(m_clientArea);
     bindElementButtons();
     new GridKeyboard(m_controls.elementButtons, this);
-    givePanelsTheirPictures(m_controls.panels);
-    buildMenuBar();
+    givePanelsTheirPictures(m_controls.panels, m_zoom);
 
     resize(sizeHint());
+    if (const QRect available = availableArea(*this); !available.isEmpty())
+        move(centredPosition(size(), available));
     m_controls.elementButtons.front()->setFocus();
+}
+
+// The menu bar comes first: its height, which does not zoom, is part of what has to fit.
+qreal MainWindow::buildMenuBarAndFitScreen()
+{
+    buildMenuBar();
+    return zoomToFit(twipsToPixels(MainClientArea).size(), QSize(0, menuBar()->sizeHint().height()),
+                     availableArea(*this));
 }
 
 void MainWindow::bindElementButtons()

@@ -14,8 +14,8 @@ const QColor BorderColour(160, 160, 164);
 } // namespace
 
 FrameControl::FrameControl(const QString& caption, const QColor& background, const QColor& captionColour,
-                           QWidget* parent)
-    : QGroupBox(caption, parent), m_background(background), m_captionColour(captionColour)
+                           QWidget* parent, qreal zoom)
+    : QGroupBox(caption, parent), m_background(background), m_captionColour(captionColour), m_zoom(zoom)
 {
 }
 
@@ -29,7 +29,8 @@ void FrameControl::setBackgroundColour(const QColor& colour)
 QRect FrameControl::captionRect() const
 {
     const QFontMetrics metrics(font());
-    return QRect(CaptionLeft, 0, metrics.horizontalAdvance(title()) + CaptionMargin + 2 * CaptionPadding,
+    return QRect(qRound(CaptionLeft * m_zoom), 0,
+                 metrics.horizontalAdvance(title()) + qRound((CaptionMargin + 2 * CaptionPadding) * m_zoom),
                  metrics.height());
 }
 
@@ -53,8 +54,8 @@ void FrameControl::paintEvent(QPaintEvent*)
     }
     painter.setPen(m_captionColour);
     painter.setFont(font());
-    painter.drawText(caption.adjusted(CaptionPadding, 0, -CaptionPadding, 0), Qt::AlignHCenter | Qt::AlignTop,
-                     title());
+    const int padding = qRound(CaptionPadding * m_zoom);
+    painter.drawText(caption.adjusted(padding, 0, -padding, 0), Qt::AlignHCenter | Qt::AlignTop, title());
 }
 
 } // namespace molvara

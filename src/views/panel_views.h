@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtGlobal>
 #include <array>
 
 class QWidget;
@@ -27,8 +28,9 @@ struct PanelArea
     QWidget* informationPanel = nullptr;
 };
 
-// Gives each picture panel its chart or the About card, painted when the panel is first shown.
-void givePanelsTheirPictures(const PanelArea& area);
+// Gives each picture panel its chart or the About card, painted when the panel is first shown,
+// `zoom` times its own size as the window is.
+void givePanelsTheirPictures(const PanelArea& area, qreal zoom);
 
 // Shows the view's picture panel alone, with the information panel hidden.
 void showPanelView(const PanelArea& area, PanelView view);
