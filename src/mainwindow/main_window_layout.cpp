@@ -95,7 +95,8 @@ constexpr ControlDeclaration InformationPanel[] = {
     caption("Label11", { 120, 8280, 2295, 255}, "Electron configuration"),
     value("Lb10",      {2400, 8280, 3015, 255}, ":"),
     caption("Label10", { 240, 8880, 2295, 255}, "Inventor"),
-    value("Lb13",      {2400, 8880, 3735, 495}, ":"),
+    // Within the frame, where a line of the discoverers shows whole, on up to three lines.
+    value("Lb13",      {2400, 8880, 3375, 600}, ":"),
 };
 
 // The block charts and the About card share the panel area under the information panel.
