@@ -9,6 +9,8 @@
 #include "ui/picture_panel.h"
 
 #include <QAccessible>
+#include <QLabel>
+#include <QRegularExpression>
 #include <memory>
 
 using namespace molvara;
@@ -41,6 +43,8 @@ private slots:
     void valuesAreLabelledByTheirCaptions_data();
     void valuesAreLabelledByTheirCaptions();
     void aSelectionIsAnnounced();
+    void spokenValuesSayWhatTheyMean_data();
+    void spokenValuesSayWhatTheyMean();
 
 private:
     QWidget* control(const char* name) const { return m_window->clientArea()->findChild<QWidget*>(name); }
@@ -72,16 +76,23 @@ void TestAccessibility::elementButtonsSayNameNumberAndFamily()
         QWidget* button = control(element.key);
         const ElementRecord* record = catalogue.RecordForButton(QString::fromUtf8(element.key));
         QCOMPARE(accessible(button, QAccessible::Name), record->AtomicName);
-        const QString description =
-            QStringLiteral("%1, %2, %3")
-                .arg(record->Symbol.trimmed())
-                .arg(test::atomicNumberOfCell(element.row, element.column))
-                .arg(QString::fromUtf8(families[int(test::familyOfCell(element.row, element.column))]));
+        // Hydrogen stands with the alkali metals and shares their colour, but is none of them.
+        const bool hydrogen = test::atomicNumberOfCell(element.row, element.column) == 1;
+        const QString family =
+            hydrogen ? QStringLiteral("non-metal, grouped with the alkali metals")
+                     : QString::fromUtf8(families[int(test::familyOfCell(element.row, element.column))]);
+        const QString description = QStringLiteral("%1, %2, %3")
+                                        .arg(record->Symbol.trimmed())
+                                        .arg(test::atomicNumberOfCell(element.row, element.column))
+                                        .arg(family);
         QCOMPARE(accessible(button, QAccessible::Description), description);
     }
     QCOMPARE(accessible(control("Command44"), QAccessible::Description),
              QStringLiteral("Co, 27, transition metal"));
-    QCOMPARE(accessible(control("Command1"), QAccessible::Description), QStringLiteral("H, 1, alkali metal"));
+    QCOMPARE(accessible(control("Command1"), QAccessible::Description),
+             QStringLiteral("H, 1, non-metal, grouped with the alkali metals"));
+    QCOMPARE(accessible(control("Command21"), QAccessible::Description),
+             QStringLiteral("Li, 3, alkali metal"));
 }
 
 void TestAccessibility::legendSwatchesNameTheirFamily_data()
@@ -191,6 +202,42 @@ void TestAccessibility::aSelectionIsAnnounced()
     QVERIFY(
         notification->text(QAccessible::Name).startsWith(QStringLiteral("Actinium, Ac. Atomic Number: 89.")));
     QVERIFY(!notification->text(QAccessible::Name).contains(QStringLiteral("Electron configuration")));
+}
+
+void TestAccessibility::spokenValuesSayWhatTheyMean_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<QString>("shows"); // in the panel, as it was
+    // clang-format off
+    QTest::addRow("a value not known") << "Command47" << "Melting point: not known." << ": 108";
+    QTest::addRow("hydrogen's number") << "Command1"  << "Hydrogen, H. Atomic Number: 1." << ": 01 ";
+    QTest::addRow("lithium's number")  << "Command21" << "Lithium, Li. Atomic Number: 3." << ": 03";
+    QTest::addRow("lithium's state")   << "Command21" << "Oxidation states: 1." << ": 03";
+    QTest::addRow("a zero kept")       << "Command1"  << "Density, 20\u00B0C: 0.084." << ": 01 ";
+    // clang-format on
+}
+
+void TestAccessibility::spokenValuesSayWhatTheyMean()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, says);
+    QFETCH(QString, shows);
+    QTest::mouseClick(qobject_cast<QPushButton*>(control(qPrintable(button))), Qt::LeftButton);
+    QAccessibleInterface* notification = nullptr;
+    for (QObject* child : m_window->clientArea()->children())
+        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(child);
+            face && face->role() == QAccessible::Notification)
+            notification = face;
+    QVERIFY(notification);
+    const QString announced = notification->text(QAccessible::Name);
+    QVERIFY2(announced.contains(says), qPrintable(announced));
+    // No value is read as a dash or with a leading zero.
+    QVERIFY2(!announced.contains(QRegularExpression(QStringLiteral(": -\\."))), qPrintable(announced));
+    QVERIFY2(!announced.contains(QRegularExpression(QStringLiteral("(?<![\\d.])0\\d"))),
+             qPrintable(announced));
+    // What the panel shows is left as it is.
+    QCOMPARE(m_window->clientArea()->findChild<QLabel*>("Lb1")->text(), shows);
 }
 
 MOLVARA_TEST_MAIN(TestAccessibility)

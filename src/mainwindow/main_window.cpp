@@ -75,10 +75,9 @@ void MainWindow::bindElementButtons()
         button->setAutoDefault(true);
         // A screen reader says the name, and what the face's colour shows.
         button->setAccessibleName(record->AtomicName);
-        button->setAccessibleDescription(QStringLiteral("%1, %2, %3")
-                                             .arg(record->Symbol.trimmed())
-                                             .arg(record->AtomicNumber.mid(1).trimmed().toInt())
-                                             .arg(QLatin1String(familyName(element.family))));
+        button->setAccessibleDescription(
+            QStringLiteral("%1, %2, %3")
+                .arg(spokenValue(record->Symbol), spokenValue(record->AtomicNumber), spokenFamily(element)));
         connect(button, &QPushButton::clicked, this,
                 [this, record] { m_informationPanel.ShowElement(*record); });
     }

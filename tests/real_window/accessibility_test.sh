@@ -44,7 +44,7 @@ if grep -qP '^push button\tCobalt\tCo, 27, transition metal\t' "$work/buttons.tx
 else
   fail "no button named Cobalt with its description: $(grep -i cobalt "$work/buttons.txt" || echo none)"
 fi
-described=$(grep -cP '^push button\t[^\t]+\t[A-Z][a-z]?, [0-9]+, [a-z -]+\t' "$work/buttons.txt" || true)
+described=$(grep -cP '^push button\t[^\t]+\t[A-Z][a-z]?, [1-9][0-9]*, [a-z ,-]+\t' "$work/buttons.txt" || true)
 if [[ "$described" == 118 ]]; then pass "all 118 element buttons carry a name and a description"; else fail "$described element buttons carry a name and a description"; fi
 
 # Keys alone: from hydrogen down to potassium and along to cobalt, then Space to select it.
