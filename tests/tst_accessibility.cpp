@@ -45,6 +45,9 @@ private slots:
     void aSelectionIsAnnounced();
     void spokenValuesSayWhatTheyMean_data();
     void spokenValuesSayWhatTheyMean();
+    void showingAPictureAnnouncesIt_data();
+    void showingAPictureAnnouncesIt();
+    void theShownPictureIsReachedByTab();
 
 private:
     QWidget* control(const char* name) const { return m_window->clientArea()->findChild<QWidget*>(name); }
@@ -238,6 +241,76 @@ void TestAccessibility::spokenValuesSayWhatTheyMean()
              qPrintable(announced));
     // What the panel shows is left as it is.
     QCOMPARE(m_window->clientArea()->findChild<QLabel*>("Lb1")->text(), shows);
+}
+
+void TestAccessibility::showingAPictureAnnouncesIt_data()
+{
+    QTest::addColumn<int>("command"); // of the menu's view commands, in order
+    QTest::addColumn<QString>("begins");
+    QTest::addColumn<QString>("says");
+    // clang-format off
+    QTest::addRow("s-block") << 0 << "S-BLOCK ELEMENTS. The s-block elements are" << "6. They are good reducing agents.";
+    QTest::addRow("p-block") << 1 << "P-BLOCK ELEMENTS. The p-block elements are" << "ns2 np1-6";
+    QTest::addRow("d-block") << 2 << "D-BLOCK ELEMENTS. The d-block elements are" << "1) They form ionic";
+    QTest::addRow("f-block") << 3 << "F-BLOCK ELEMENTS. The f-block elements are" << "(n-2)f1-14";
+    QTest::addRow("About")   << 4 << "About Molvara. "                            << "Designed by";
+    // clang-format on
+}
+
+void TestAccessibility::showingAPictureAnnouncesIt()
+{
+    QFETCH(int, command);
+    QFETCH(QString, begins);
+    QFETCH(QString, says);
+    void (MainWindow::*const commands[])() = {&MainWindow::showSBlockChart, &MainWindow::showPBlockChart,
+                                              &MainWindow::showDBlockChart, &MainWindow::showFBlockChart,
+                                              &MainWindow::showAboutCard};
+    QAccessibleInterface* notification = nullptr;
+    for (QObject* child : m_window->clientArea()->children())
+        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(child);
+            face && face->role() == QAccessible::Notification)
+            notification = face;
+    QVERIFY(notification);
+    (m_window.get()->*commands[command])();
+    const QString announced = notification->text(QAccessible::Name);
+    QVERIFY2(announced.startsWith(begins), qPrintable(announced));
+    QVERIFY2(announced.contains(says), qPrintable(announced));
+}
+
+void TestAccessibility::theShownPictureIsReachedByTab()
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_window->showDBlockChart();
+    auto* chart = control("Picture3");
+    const QImage unfocused = chart->grab().toImage();
+    // Back from hydrogen, the first in the tab order, to the chart that is shown.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), chart);
+    QCOMPARE(accessible(chart, QAccessible::Name), QStringLiteral("D-BLOCK ELEMENTS"));
+    QVERIFY(accessible(chart, QAccessible::Description)
+                .contains(QStringLiteral("5) Most of them are good catalysts.")));
+    QVERIFY(QAccessible::queryAccessibleInterface(chart)->state().focused);
+    // It shows that it has the focus, all round its edge: a white line outside (on the dark window
+    // ground) and a black one inside (on the light picture), where it showed the picture before.
+    const QImage focused = chart->grab().toImage();
+    const int w = focused.width();
+    const int h = focused.height();
+    const std::pair<QPoint, QPoint> sides[] = {{QPoint(w / 2, 0), QPoint(0, 1)},
+                                               {QPoint(0, h / 2), QPoint(1, 0)},
+                                               {QPoint(w / 2, h - 1), QPoint(0, -1)},
+                                               {QPoint(w - 1, h / 2), QPoint(-1, 0)}};
+    for (const auto& [edge, inwards] : sides) {
+        const QString where = QStringLiteral("%1,%2").arg(edge.x()).arg(edge.y());
+        QVERIFY2(focused.pixelColor(edge) == QColor(Qt::white), qPrintable(where));
+        QVERIFY2(focused.pixelColor(edge + inwards) == QColor(Qt::black), qPrintable(where));
+        QVERIFY2(unfocused.pixelColor(edge + inwards) != QColor(Qt::black), qPrintable(where));
+    }
+    // A click does not take the focus, and panels not shown are not reached.
+    QTest::keyClick(chart, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), control("Command1"));
+    QTest::mouseClick(chart, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), control("Command1"));
 }
 
 MOLVARA_TEST_MAIN(TestAccessibility)

@@ -188,6 +188,9 @@ void TestMenuBar::f10OpensTheFirstMenu()
     QTest::keyClick(m_window.get(), Qt::Key_F10);
     auto* menu = m_window->menuBar()->findChild<QMenu*>("main");
     QTRY_VERIFY(menu->isVisible());
+    // With its first item highlighted, as the access key opens it, and named for screen readers.
+    QCOMPARE(menu->activeAction(), action("sblock"));
+    QCOMPARE(menu->accessibleName(), QStringLiteral("Periodic Blocks"));
     // The menu works as it does when opened by its access key.
     QTest::keyClick(menu, Qt::Key_F);
     QTRY_VERIFY(!menu->isVisible());

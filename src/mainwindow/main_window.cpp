@@ -10,6 +10,7 @@
 #include "ui/control_factory.h"
 #include "ui/face_button.h"
 #include "ui/fatal_error.h"
+#include "ui/menu_focus.h"
 #include "ui/message_boxes.h"
 #include "ui/window_fit.h"
 #include "views/background_picture.h"
@@ -17,6 +18,7 @@
 #include "views/common_dialog.h"
 
 #include <QCloseEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
 
@@ -85,12 +87,16 @@ void MainWindow::bindElementButtons()
 
 void MainWindow::buildMenuBar()
 {
+    auto* menuFocus = new MenuFocus(menuBar());
     QMenu* menu = nullptr;
     for (const MenuDeclaration& entry : menuTable()) {
         const QString caption = QString::fromUtf8(entry.caption);
         if (entry.level == MenuLevel::Menu) {
             menu = menuBar()->addMenu(caption);
             menu->setObjectName(QString::fromUtf8(entry.name));
+            // The open menu is named as its title, so that a screen reader says which menu an item is in.
+            menu->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+            menuFocus->watch(menu);
             continue;
         }
         if (!menu)
@@ -107,10 +113,14 @@ void MainWindow::buildMenuBar()
         if (entry.handler)
             connect(action, &QAction::triggered, this, entry.handler);
     }
-    // F10 opens the first menu, as on other Linux desktops.
+    // F10 opens the first menu with its first item highlighted, as on other Linux desktops and as
+    // the menu's access key does.
     auto* openMenus = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(openMenus, &QShortcut::activated, this,
-            [this] { menuBar()->setActiveAction(menuBar()->actions().constFirst()); });
+    connect(openMenus, &QShortcut::activated, this, [this] {
+        QAction* first = menuBar()->actions().constFirst();
+        menuBar()->setActiveAction(first);
+        first->menu()->setActiveAction(first->menu()->actions().constFirst());
+    });
 }
 
 ChangeCommandContext MainWindow::changeCommandContext()

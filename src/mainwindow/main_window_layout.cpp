@@ -99,17 +99,20 @@ constexpr ControlDeclaration InformationPanel[] = {
     value("Lb13",      {2400, 8880, 3375, 600}, ":"),
 };
 
-// The block charts and the About card share the panel area under the information panel.
+// The block charts and the About card share the panel area under the information panel. Tab
+// reaches the one shown after the grid, for a screen reader to read it again.
+constexpr int AfterTheGrid = int(ElementCount);
 constexpr ControlDeclaration PicturePanels[] = {
     {.name = "Picture1", .kind = ControlKind::Picture, .rect = {600, 1320, 5295, 8175},
-     .background = SystemColour::WindowBackground, .flags = Hidden},
+     .background = SystemColour::WindowBackground, .flags = Hidden | TabStop, .tabIndex = AfterTheGrid},
     {.name = "Picture2", .kind = ControlKind::Picture, .rect = {600, 1320, 5295, 8175},
-     .background = SystemColour::WindowBackground, .flags = Hidden},
+     .background = SystemColour::WindowBackground, .flags = Hidden | TabStop, .tabIndex = AfterTheGrid + 1},
     {.name = "Picture3", .kind = ControlKind::Picture, .rect = {600, 1320, 5295, 8175},
-     .background = SystemColour::WindowBackground, .flags = Hidden},
+     .background = SystemColour::WindowBackground, .flags = Hidden | TabStop, .tabIndex = AfterTheGrid + 2},
     {.name = "Picture4", .kind = ControlKind::Picture, .rect = {480, 1320, 5295, 8175},
-     .background = SystemColour::WindowBackground, .flags = Hidden},
-    {.name = "Picture5", .kind = ControlKind::Picture, .rect = {240, 1200, 5895, 8415}},
+     .background = SystemColour::WindowBackground, .flags = Hidden | TabStop, .tabIndex = AfterTheGrid + 3},
+    {.name = "Picture5", .kind = ControlKind::Picture, .rect = {240, 1200, 5895, 8415}, .flags = TabStop,
+     .tabIndex = AfterTheGrid + 4},
 };
 
 // The legend of the nine families under the grid: a swatch of each family's colour and its name.

@@ -191,6 +191,8 @@ BuiltControls buildControls(QWidget* clientArea, std::span<const ControlDeclarat
         widget->setEnabled(!(d.flags & Disabled));
         if (d.flags & TakesFocus)
             widget->setFocusPolicy(Qt::StrongFocus);
+        if (d.flags & TabStop)
+            widget->setFocusPolicy(Qt::TabFocus);
         if (d.flags & Hidden)
             widget->hide();
         widgets.push_back(widget);

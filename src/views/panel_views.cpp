@@ -2,6 +2,7 @@
 
 #include "artwork/cards.h"
 #include "artwork/pictures.h"
+#include "ui/announcement.h"
 #include "ui/picture_panel.h"
 
 #include <QGuiApplication>
@@ -56,7 +57,10 @@ void showPanelView(const PanelArea& area, PanelView view)
         if (i != std::size_t(view))
             area.pictures[i]->hide();
     area.informationPanel->hide();
-    area.pictures[std::size_t(view)]->show();
+    PicturePanel* shown = area.pictures[std::size_t(view)];
+    shown->show();
+    area.announcement->announce(shown->accessibleName() + QStringLiteral(". ") +
+                                shown->accessibleDescription());
 }
 
 } // namespace molvara
