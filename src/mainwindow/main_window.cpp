@@ -87,7 +87,7 @@ void MainWindow::bindElementButtons()
 
 void MainWindow::buildMenuBar()
 {
-    auto* menuFocus = new MenuFocus(menuBar());
+    auto* menuFocus = new MenuFocus(this);
     QMenu* menu = nullptr;
     for (const MenuDeclaration& entry : menuTable()) {
         const QString caption = QString::fromUtf8(entry.caption);

@@ -3,50 +3,29 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QMenu>
-#include <QMenuBar>
 
 namespace molvara {
 
-namespace {
-
-void reportFocused(QWidget* owner, QAction* action)
-{
-    QAccessibleEvent focus(owner, QAccessible::Focus);
-    focus.setChild(int(owner->actions().indexOf(action)));
-    QAccessible::updateAccessibility(&focus);
-}
-
-} // namespace
-
-MenuFocus::MenuFocus(QMenuBar* menuBar) : QObject(menuBar), m_menuBar(menuBar)
-{
-    m_itemReport.setSingleShot(true);
-    m_itemReport.setInterval(ItemPause);
-    connect(&m_itemReport, &QTimer::timeout, this, &MenuFocus::reportHighlightedItem);
-}
+MenuFocus::MenuFocus(QObject* parent) : QObject(parent) {}
 
 void MenuFocus::watch(QMenu* menu)
 {
     // Queued: Qt hands the focus back after the menu has opened, in the same key press.
     connect(menu, &QMenu::aboutToShow, this, &MenuFocus::reportOpenMenu, Qt::QueuedConnection);
-    // A highlight the user moves is reported by Qt itself.
-    connect(menu, &QMenu::hovered, &m_itemReport, &QTimer::stop);
 }
 
 void MenuFocus::reportOpenMenu()
 {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu || !m_menuBar->actions().contains(menu->menuAction()))
+    if (!menu)
         return;
-    reportFocused(m_menuBar, menu->menuAction());
-    m_itemReport.start();
-}
-
-void MenuFocus::reportHighlightedItem()
-{
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (menu && menu->activeAction())
-        reportFocused(menu, menu->activeAction());
+    // Set while the menu is not yet what a screen reader attends to, so that it is read with the
+    // menu, not as a change on its own.
+    const QAction* highlighted = menu->activeAction();
+    menu->setAccessibleDescription(highlighted ? highlighted->text().remove(QLatin1Char('&')).trimmed()
+                                               : QString());
+    QAccessibleEvent focus(menu, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
 }
 
 } // namespace molvara
