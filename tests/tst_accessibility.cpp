@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <memory>
 
@@ -245,33 +246,32 @@ void TestAccessibility::spokenValuesSayWhatTheyMean()
 
 void TestAccessibility::showingAPictureAnnouncesIt_data()
 {
-    QTest::addColumn<int>("command"); // of the menu's view commands, in order
+    QTest::addColumn<QString>("command"); // the menu item
     QTest::addColumn<QString>("begins");
     QTest::addColumn<QString>("says");
     // clang-format off
-    QTest::addRow("s-block") << 0 << "S-BLOCK ELEMENTS. The s-block elements are" << "6. They are good reducing agents.";
-    QTest::addRow("p-block") << 1 << "P-BLOCK ELEMENTS. The p-block elements are" << "ns2 np1-6";
-    QTest::addRow("d-block") << 2 << "D-BLOCK ELEMENTS. The d-block elements are" << "1) They form ionic";
-    QTest::addRow("f-block") << 3 << "F-BLOCK ELEMENTS. The f-block elements are" << "(n-2)f1-14";
-    QTest::addRow("About")   << 4 << "About Molvara. "                            << "Designed by";
+    QTest::addRow("s-block") << "sblock" << "S-BLOCK ELEMENTS. The s-block elements are" << "6. They are good reducing agents.";
+    QTest::addRow("p-block") << "pblock" << "P-BLOCK ELEMENTS. The p-block elements are" << "ns2 np1-6";
+    QTest::addRow("d-block") << "dblock" << "D-BLOCK ELEMENTS. The d-block elements are" << "1) They form ionic";
+    QTest::addRow("f-block") << "fblock" << "F-BLOCK ELEMENTS. The f-block elements are" << "(n-2)f1-14";
+    QTest::addRow("About")   << "gaya"   << "About Molvara. "                            << "Designed by";
     // clang-format on
 }
 
 void TestAccessibility::showingAPictureAnnouncesIt()
 {
-    QFETCH(int, command);
+    QFETCH(QString, command);
     QFETCH(QString, begins);
     QFETCH(QString, says);
-    void (MainWindow::*const commands[])() = {&MainWindow::showSBlockChart, &MainWindow::showPBlockChart,
-                                              &MainWindow::showDBlockChart, &MainWindow::showFBlockChart,
-                                              &MainWindow::showAboutCard};
     QAccessibleInterface* notification = nullptr;
     for (QObject* child : m_window->clientArea()->children())
         if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(child);
             face && face->role() == QAccessible::Notification)
             notification = face;
     QVERIFY(notification);
-    (m_window.get()->*commands[command])();
+    auto* item = m_window->menuBar()->findChild<QAction*>(command);
+    QVERIFY(item);
+    item->trigger();
     const QString announced = notification->text(QAccessible::Name);
     QVERIFY2(announced.startsWith(begins), qPrintable(announced));
     QVERIFY2(announced.contains(says), qPrintable(announced));
