@@ -9,6 +9,9 @@
 #include "ui/picture_panel.h"
 
 #include <QAccessible>
+#include <QLabel>
+#include <QMenuBar>
+#include <QRegularExpression>
 #include <memory>
 
 using namespace molvara;
@@ -41,6 +44,11 @@ private slots:
     void valuesAreLabelledByTheirCaptions_data();
     void valuesAreLabelledByTheirCaptions();
     void aSelectionIsAnnounced();
+    void spokenValuesSayWhatTheyMean_data();
+    void spokenValuesSayWhatTheyMean();
+    void showingAPictureAnnouncesIt_data();
+    void showingAPictureAnnouncesIt();
+    void theShownPictureIsReachedByTab();
 
 private:
     QWidget* control(const char* name) const { return m_window->clientArea()->findChild<QWidget*>(name); }
@@ -72,16 +80,23 @@ void TestAccessibility::elementButtonsSayNameNumberAndFamily()
         QWidget* button = control(element.key);
         const ElementRecord* record = catalogue.RecordForButton(QString::fromUtf8(element.key));
         QCOMPARE(accessible(button, QAccessible::Name), record->AtomicName);
-        const QString description =
-            QStringLiteral("%1, %2, %3")
-                .arg(record->Symbol.trimmed())
-                .arg(test::atomicNumberOfCell(element.row, element.column))
-                .arg(QString::fromUtf8(families[int(test::familyOfCell(element.row, element.column))]));
+        // Hydrogen stands with the alkali metals and shares their colour, but is none of them.
+        const bool hydrogen = test::atomicNumberOfCell(element.row, element.column) == 1;
+        const QString family =
+            hydrogen ? QStringLiteral("non-metal, grouped with the alkali metals")
+                     : QString::fromUtf8(families[int(test::familyOfCell(element.row, element.column))]);
+        const QString description = QStringLiteral("%1, %2, %3")
+                                        .arg(record->Symbol.trimmed())
+                                        .arg(test::atomicNumberOfCell(element.row, element.column))
+                                        .arg(family);
         QCOMPARE(accessible(button, QAccessible::Description), description);
     }
     QCOMPARE(accessible(control("Command44"), QAccessible::Description),
              QStringLiteral("Co, 27, transition metal"));
-    QCOMPARE(accessible(control("Command1"), QAccessible::Description), QStringLiteral("H, 1, alkali metal"));
+    QCOMPARE(accessible(control("Command1"), QAccessible::Description),
+             QStringLiteral("H, 1, non-metal, grouped with the alkali metals"));
+    QCOMPARE(accessible(control("Command21"), QAccessible::Description),
+             QStringLiteral("Li, 3, alkali metal"));
 }
 
 void TestAccessibility::legendSwatchesNameTheirFamily_data()
@@ -191,6 +206,111 @@ void TestAccessibility::aSelectionIsAnnounced()
     QVERIFY(
         notification->text(QAccessible::Name).startsWith(QStringLiteral("Actinium, Ac. Atomic Number: 89.")));
     QVERIFY(!notification->text(QAccessible::Name).contains(QStringLiteral("Electron configuration")));
+}
+
+void TestAccessibility::spokenValuesSayWhatTheyMean_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<QString>("shows"); // in the panel, as it was
+    // clang-format off
+    QTest::addRow("a value not known") << "Command47" << "Melting point: not known." << ": 108";
+    QTest::addRow("hydrogen's number") << "Command1"  << "Hydrogen, H. Atomic Number: 1." << ": 01 ";
+    QTest::addRow("lithium's number")  << "Command21" << "Lithium, Li. Atomic Number: 3." << ": 03";
+    QTest::addRow("lithium's state")   << "Command21" << "Oxidation states: 1." << ": 03";
+    QTest::addRow("a zero kept")       << "Command1"  << "Density, 20\u00B0C: 0.084." << ": 01 ";
+    // clang-format on
+}
+
+void TestAccessibility::spokenValuesSayWhatTheyMean()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, says);
+    QFETCH(QString, shows);
+    QTest::mouseClick(qobject_cast<QPushButton*>(control(qPrintable(button))), Qt::LeftButton);
+    QAccessibleInterface* notification = nullptr;
+    for (QObject* child : m_window->clientArea()->children())
+        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(child);
+            face && face->role() == QAccessible::Notification)
+            notification = face;
+    QVERIFY(notification);
+    const QString announced = notification->text(QAccessible::Name);
+    QVERIFY2(announced.contains(says), qPrintable(announced));
+    // No value is read as a dash or with a leading zero.
+    QVERIFY2(!announced.contains(QRegularExpression(QStringLiteral(": -\\."))), qPrintable(announced));
+    QVERIFY2(!announced.contains(QRegularExpression(QStringLiteral("(?<![\\d.])0\\d"))),
+             qPrintable(announced));
+    // What the panel shows is left as it is.
+    QCOMPARE(m_window->clientArea()->findChild<QLabel*>("Lb1")->text(), shows);
+}
+
+void TestAccessibility::showingAPictureAnnouncesIt_data()
+{
+    QTest::addColumn<QString>("command"); // the menu item
+    QTest::addColumn<QString>("begins");
+    QTest::addColumn<QString>("says");
+    // clang-format off
+    QTest::addRow("s-block") << "sblock" << "S-BLOCK ELEMENTS. The s-block elements are" << "6. They are good reducing agents.";
+    QTest::addRow("p-block") << "pblock" << "P-BLOCK ELEMENTS. The p-block elements are" << "ns2 np1-6";
+    QTest::addRow("d-block") << "dblock" << "D-BLOCK ELEMENTS. The d-block elements are" << "1) They form ionic";
+    QTest::addRow("f-block") << "fblock" << "F-BLOCK ELEMENTS. The f-block elements are" << "(n-2)f1-14";
+    QTest::addRow("About")   << "gaya"   << "About Molvara. "                            << "Designed by";
+    // clang-format on
+}
+
+void TestAccessibility::showingAPictureAnnouncesIt()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, begins);
+    QFETCH(QString, says);
+    QAccessibleInterface* notification = nullptr;
+    for (QObject* child : m_window->clientArea()->children())
+        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(child);
+            face && face->role() == QAccessible::Notification)
+            notification = face;
+    QVERIFY(notification);
+    auto* item = m_window->menuBar()->findChild<QAction*>(command);
+    QVERIFY(item);
+    item->trigger();
+    const QString announced = notification->text(QAccessible::Name);
+    QVERIFY2(announced.startsWith(begins), qPrintable(announced));
+    QVERIFY2(announced.contains(says), qPrintable(announced));
+}
+
+void TestAccessibility::theShownPictureIsReachedByTab()
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_window->showDBlockChart();
+    auto* chart = control("Picture3");
+    const QImage unfocused = chart->grab().toImage();
+    // Back from hydrogen, the first in the tab order, to the chart that is shown.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), chart);
+    QCOMPARE(accessible(chart, QAccessible::Name), QStringLiteral("D-BLOCK ELEMENTS"));
+    QVERIFY(accessible(chart, QAccessible::Description)
+                .contains(QStringLiteral("5) Most of them are good catalysts.")));
+    QVERIFY(QAccessible::queryAccessibleInterface(chart)->state().focused);
+    // It shows that it has the focus, all round its edge: a white line outside (on the dark window
+    // ground) and a black one inside (on the light picture), where it showed the picture before.
+    const QImage focused = chart->grab().toImage();
+    const int w = focused.width();
+    const int h = focused.height();
+    const std::pair<QPoint, QPoint> sides[] = {{QPoint(w / 2, 0), QPoint(0, 1)},
+                                               {QPoint(0, h / 2), QPoint(1, 0)},
+                                               {QPoint(w / 2, h - 1), QPoint(0, -1)},
+                                               {QPoint(w - 1, h / 2), QPoint(-1, 0)}};
+    for (const auto& [edge, inwards] : sides) {
+        const QString where = QStringLiteral("%1,%2").arg(edge.x()).arg(edge.y());
+        QVERIFY2(focused.pixelColor(edge) == QColor(Qt::white), qPrintable(where));
+        QVERIFY2(focused.pixelColor(edge + inwards) == QColor(Qt::black), qPrintable(where));
+        QVERIFY2(unfocused.pixelColor(edge + inwards) != QColor(Qt::black), qPrintable(where));
+    }
+    // A click does not take the focus, and panels not shown are not reached.
+    QTest::keyClick(chart, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), control("Command1"));
+    QTest::mouseClick(chart, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), control("Command1"));
 }
 
 MOLVARA_TEST_MAIN(TestAccessibility)

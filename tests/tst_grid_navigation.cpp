@@ -1,12 +1,15 @@
 #include "catalogue/element_table.h"
 #include "mainwindow/grid_navigation.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/periodic_grid.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
 #include "ui/client_area.h"
+#include "ui/control_factory.h"
 #include "ui/face_button.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <memory>
 
 using namespace molvara;
@@ -42,6 +45,9 @@ private slots:
     void keysMoveByTheGrid();
     void otherKeysAreNoMoves();
     void inTheWindowArrowsMoveTheFocusAndTabKeepsItsOrder();
+    void typingMovesTheFocusToTheElementNamed_data();
+    void typingMovesTheFocusToTheElementNamed();
+    void inTheWindowTypingShowsNothingAndOtherKeysKeepTheirMeaning();
 };
 
 void TestGridNavigation::keysMoveByTheGrid_data()
@@ -122,6 +128,91 @@ void TestGridNavigation::inTheWindowArrowsMoveTheFocusAndTabKeepsItsOrder()
     QCOMPARE(window.clientArea()->findChild<QLabel*>("Lb12")->text(), QStringLiteral("Rhodium"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), button("Command77")); // palladium
+}
+
+void TestGridNavigation::typingMovesTheFocusToTheElementNamed_data()
+{
+    QTest::addColumn<QString>("typed"); // "~": a short wait (0.9 s), "|": a pause (1.1 s)
+    QTest::addColumn<QString>("focused");
+    // clang-format off
+    QTest::addRow("a symbol")                    << "fe"   << "Fe";
+    QTest::addRow("a symbol in capitals")        << "FE"   << "Fe";
+    QTest::addRow("a one-letter symbol")         << "U"    << "U";
+    QTest::addRow("c: carbon's symbol")          << "c"    << "C";
+    QTest::addRow("ca: calcium's symbol")        << "ca"   << "Ca";
+    QTest::addRow("cal: calcium before californium") << "cal" << "Ca";
+    QTest::addRow("co: the symbol before copper") << "co"  << "Co";
+    QTest::addRow("cop: copper's name")          << "cop"  << "Cu";
+    QTest::addRow("the start of a name")         << "iro"  << "Fe";
+    QTest::addRow("oxy")                         << "oxy"  << "O";
+    QTest::addRow("a name in any case")          << "SoD"  << "Na";
+    QTest::addRow("an atomic number")            << "26"   << "Fe";
+    QTest::addRow("92")                          << "92"   << "U";
+    QTest::addRow("the first digit alone")       << "2"    << "He";
+    QTest::addRow("three digits")                << "118"  << "Og";
+    QTest::addRow("the focus follows each key")  << "cl"   << "Cl";
+    QTest::addRow("a short wait goes on")        << "f~e"  << "Fe";
+    QTest::addRow("a pause starts anew")         << "fe|u" << "U";
+    QTest::addRow("numbers after a pause")       << "26|92" << "U";
+    QTest::addRow("a pause, then a name's start") << "c|l" << "Li";
+    QTest::addRow("naming nothing: the focus stays") << "fex" << "Fe";
+    QTest::addRow("nothing at all")              << "q"    << "H";
+    QTest::addRow("no element 0")                << "0"    << "H";
+    QTest::addRow("letters and digits name nothing") << "c1" << "C";
+    // clang-format on
+}
+
+void TestGridNavigation::typingMovesTheFocusToTheElementNamed()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, focused);
+    QWidget window;
+    const std::vector<ControlDeclaration> grid = gridButtonDeclarations();
+    const BuiltControls built = buildControls(&window, grid);
+    std::array<FaceButton*, ElementCount> buttons{};
+    for (std::size_t i = 0; i < ElementCount; ++i)
+        buttons[i] = built.require<FaceButton>(elementTable()[i].key);
+    qint64 now = 5000;
+    new GridKeyboard(buttons, &window, [&now] { return now; });
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    buttons.front()->setFocus();
+
+    for (const QChar key : typed) {
+        if (key == QLatin1Char('~') || key == QLatin1Char('|')) {
+            now += key == QLatin1Char('~') ? 900 : 1100;
+            continue;
+        }
+        QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+        now += 100;
+    }
+    QCOMPARE(QApplication::focusWidget()->property("text").toString(), focused);
+}
+
+void TestGridNavigation::inTheWindowTypingShowsNothingAndOtherKeysKeepTheirMeaning()
+{
+    test::ScriptedMessageBoxes boxes;
+    test::ScriptedChoosers choosers;
+    MainWindow window(boxes, choosers);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const auto control = [&](const char* name) { return window.clientArea()->findChild<QWidget*>(name); };
+
+    QTest::keyClicks(QApplication::focusWidget(), "92");
+    QCOMPARE(QApplication::focusWidget(), control("Command106")); // uranium
+    QVERIFY(!control("Frame1")->isVisible());
+    // Space shows the element typed; Ctrl and Alt with a letter still reach the menus.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(window.clientArea()->findChild<QLabel*>("Lb12")->text(), QStringLiteral("Uranium"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier);
+    QVERIFY(control("Picture3")->isVisible());
+    QCOMPARE(QApplication::focusWidget(), control("Command106"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    auto* changeMenu = window.findChild<QMenu*>("dgfd");
+    QTRY_VERIFY(changeMenu->isVisible());
+    changeMenu->close();
 }
 
 MOLVARA_TEST_MAIN(TestGridNavigation)

@@ -116,7 +116,7 @@ void TestInformationPanel::panelLabels_data()
     QTest::addRow("Label6") << "Label6" << QRect(8, 440, 145, 33) << " Crystal Ionic Radius,A (Principal valential -state" << Green << "Liberation Sans" << 8.25;
     QTest::addRow("Lb9 wider") << "Lb9" << QRect(160, 520, 201, 17) << ":" << White << "Liberation Sans" << 8.25;
     QTest::addRow("Label10") << "Label10" << QRect(16, 592, 153, 17) << "Inventor" << Green << "Liberation Sans" << 8.25;
-    QTest::addRow("Lb13 two lines") << "Lb13" << QRect(160, 592, 249, 33) << ":" << White << "Liberation Sans" << 8.25;
+    QTest::addRow("Lb13 inside the frame") << "Lb13" << QRect(160, 592, 225, 40) << ":" << White << "Liberation Sans" << 8.25;
     // clang-format on
 }
 
@@ -252,8 +252,9 @@ void TestInformationPanel::everyTextFitsItsLabel()
         const ElementRecord* record = m_catalogue.RecordForButton(QString::fromUtf8(element.key));
         for (int k = 1; k <= ElementRecord::FieldCount; ++k) {
             auto* label = m_window->clientArea()->findChild<QLabel*>(QStringLiteral("Lb%1").arg(k));
+            // Wrapped as the label wraps it, at its own width, the text keeps inside the frame.
             const int visibleWidth = std::min(label->width(), frameInside - label->x());
-            const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, visibleWidth, 10000),
+            const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 10000),
                                                                    int(label->alignment()) | Qt::TextWordWrap,
                                                                    record->field(ElementField(k)));
             // A one-line text needs only the height its glyphs reach, not its full line spacing.

@@ -97,20 +97,29 @@ void TestLook::systemColoursFollowTheApplicationPalette()
 void TestLook::twipsBecomePixels_data()
 {
     QTest::addColumn<TwipsRect>("twips");
+    QTest::addColumn<qreal>("zoom");
     QTest::addColumn<QRect>("pixels");
     // clang-format off
-    QTest::addRow("splash panel") << TwipsRect{0, 0, 15615, 11535} << QRect(0, 0, 1041, 769);
-    QTest::addRow("grid button") << TwipsRect{6360, 1440, 495, 495} << QRect(424, 96, 33, 33);
-    QTest::addRow("main client area") << TwipsRect{0, 0, 15240, 10380} << QRect(0, 0, 1016, 692);
-    QTest::addRow("rounds to the nearest pixel") << TwipsRect{7, 8, 22, 23} << QRect(0, 1, 1, 2);
+    QTest::addRow("splash panel") << TwipsRect{0, 0, 15615, 11535} << 1.0 << QRect(0, 0, 1041, 769);
+    QTest::addRow("grid button") << TwipsRect{6360, 1440, 495, 495} << 1.0 << QRect(424, 96, 33, 33);
+    QTest::addRow("main client area") << TwipsRect{0, 0, 15240, 10380} << 1.0 << QRect(0, 0, 1016, 692);
+    // The last pixel begins 15 twips before the right edge, 14 twips from the left (pixel 1).
+    QTest::addRow("edges round to the nearest pixel") << TwipsRect{7, 8, 22, 23} << 1.0 << QRect(0, 1, 2, 1);
+    QTest::addRow("zoomed client area") << TwipsRect{0, 0, 15240, 10380} << 0.75 << QRect(0, 0, 762, 519);
+    // Zoomed, neighbouring grid buttons still share exactly one pixel (column 319 here), though
+    // their widths differ, and a line one pixel wide stays one pixel wide.
+    QTest::addRow("grid button at 0.7") << TwipsRect{6360, 1440, 495, 495} << 0.7 << QRect(297, 67, 23, 24);
+    QTest::addRow("its neighbour at 0.7") << TwipsRect{6840, 1440, 495, 495} << 0.7 << QRect(319, 67, 24, 24);
+    QTest::addRow("bracket leg at 0.7") << TwipsRect{6360, 1080, 15, 255} << 0.7 << QRect(297, 50, 1, 13);
     // clang-format on
 }
 
 void TestLook::twipsBecomePixels()
 {
     QFETCH(TwipsRect, twips);
+    QFETCH(qreal, zoom);
     QFETCH(QRect, pixels);
-    QCOMPARE(twipsToPixels(twips), pixels);
+    QCOMPARE(twipsToPixels(twips, zoom), pixels);
 }
 
 void TestLook::onePixelLinesShowAtAnyScale_data()

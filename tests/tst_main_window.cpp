@@ -385,7 +385,10 @@ void TestMainWindow::bracketLines()
     QCOMPARE(line->lineColour(), colour);
 
     // Every visible pixel between the ends has the line's colour, and one pixel beside it does not.
-    const QRect span = QRect(from, to).normalized().intersected(m_grab.rect());
+    // Both end points included (Qt 6's normalized() would leave them out of a line drawn upwards).
+    const QRect span = QRect(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
+                             QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())))
+                           .intersected(m_grab.rect());
     for (int y = span.top(); y <= span.bottom(); ++y)
         for (int x = span.left(); x <= span.right(); ++x)
             QCOMPARE(describe(m_grab.pixelColor(x, y)), describe(colour));

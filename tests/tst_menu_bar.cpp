@@ -41,6 +41,7 @@ private slots:
     void shortcutsActWhateverHasTheFocus();
     void altOpensTheMenuAndTheLetterPicksTheItem();
     void f10OpensTheFirstMenu();
+    void anOpenMenuIsDescribedByItsHighlightedItem();
     void viewCommands_data();
     void viewCommands();
     void exitAnsweredYesEnds();
@@ -188,10 +189,29 @@ void TestMenuBar::f10OpensTheFirstMenu()
     QTest::keyClick(m_window.get(), Qt::Key_F10);
     auto* menu = m_window->menuBar()->findChild<QMenu*>("main");
     QTRY_VERIFY(menu->isVisible());
+    // With its first item highlighted, as the access key opens it, and named for screen readers.
+    QCOMPARE(menu->activeAction(), action("sblock"));
+    QCOMPARE(menu->accessibleName(), QStringLiteral("Periodic Blocks"));
     // The menu works as it does when opened by its access key.
     QTest::keyClick(menu, Qt::Key_F);
     QTRY_VERIFY(!menu->isVisible());
     QCOMPARE(shownIn(m_window->clientArea()), QStringLiteral("Picture4"));
+}
+
+void TestMenuBar::anOpenMenuIsDescribedByItsHighlightedItem()
+{
+    // For screen readers, which are told the open menu is focused: it says which item is lit.
+    control("Command44")->setFocus();
+    QTest::keyClick(m_window.get(), Qt::Key_F10);
+    auto* blocks = m_window->menuBar()->findChild<QMenu*>("main");
+    QTRY_COMPARE(blocks->accessibleDescription(), QStringLiteral("s-block"));
+    QTest::keyClick(blocks, Qt::Key_Right);
+    auto* change = m_window->menuBar()->findChild<QMenu*>("dgfd");
+    QTRY_VERIFY(change->isVisible());
+    QCOMPARE(change->activeAction(), action("Bgpic"));
+    QTRY_COMPARE(change->accessibleDescription(), QStringLiteral("Background picture.."));
+    QCOMPARE(change->accessibleName(), QStringLiteral("Change"));
+    change->close();
 }
 
 void TestMenuBar::viewCommands_data()

@@ -1,14 +1,20 @@
 // Run at several scale factors (QT_SCALE_FACTOR, set by the test's registration): edges are whole
 // device pixels, equally thick on every side, and pictures are painted at the screen's ratio.
 #include "artwork/pictures.h"
+#include "catalogue/element_table.h"
+#include "mainwindow/main_window.h"
+#include "scripted_dialogs.h"
 #include "splash/splash_window.h"
 #include "test_support.h"
+#include "ui/client_area.h"
 #include "ui/face_button.h"
 #include "ui/frame_control.h"
 #include "ui/line_control.h"
 #include "ui/picture_panel.h"
+#include "ui/twips.h"
 
 #include <cmath>
+#include <memory>
 
 using namespace molvara;
 
@@ -35,6 +41,53 @@ int edgeThickness()
     return std::max(1, int(std::floor(qApp->devicePixelRatio())));
 }
 
+// How many device pixels a widget of that many logical pixels paints, from its first pixel to the
+// end of the edge on its last one.
+int boxExtent(int logical)
+{
+    return qRound((logical - 1) * qApp->devicePixelRatio()) + edgeThickness();
+}
+
+const QColor FrameBorder(160, 160, 164);
+const QColor Yellow(255, 255, 0);
+
+// The main window as the screen shows it, in device pixels. A logical pixel of the window begins
+// at the device pixel its position in the window rounds to; an edge is edgeThickness() pixels
+// from there.
+class WindowPixels
+{
+public:
+    explicit WindowPixels(MainWindow& window)
+        : m_image(window.grab().toImage()), m_ratio(window.devicePixelRatioF()),
+          m_client(window.clientArea()->mapTo(&window, QPoint()))
+    {
+    }
+
+    // Where a logical column or row of the client area begins.
+    int x(int clientX) const { return qRound((m_client.x() + clientX) * m_ratio); }
+    int y(int clientY) const { return qRound((m_client.y() + clientY) * m_ratio); }
+    QColor at(int x, int y) const { return m_image.pixelColor(x, y); }
+    QString describeAt(int x, int y) const
+    {
+        return QStringLiteral("(%1, %2) %3").arg(x).arg(y).arg(test::describe(at(x, y)));
+    }
+
+private:
+    QImage m_image;
+    qreal m_ratio;
+    QPoint m_client;
+};
+
+// The first device pixel, going from `from` by `step`, that is not of the colour, and how many
+// were: a run of the colour.
+int runOf(const WindowPixels& pixels, QPoint from, QPoint step, const QColor& colour)
+{
+    int length = 0;
+    for (QPoint p = from; pixels.at(p.x(), p.y()) == colour && length < 100; p += step)
+        ++length;
+    return length;
+}
+
 } // namespace
 
 class TestScaledLook : public QObject
@@ -47,8 +100,28 @@ private slots:
     void bevelEdgesAreWholeDevicePixels();
     void barsAndLegsOfABracketAreEquallyThick();
     void frameBorderIsEquallyThickAllRound();
+    void framesOfTheWindowAreClosedOnEverySide_data();
+    void framesOfTheWindowAreClosedOnEverySide();
+    void everySeamOfTheGridShowsItsBlackLineAndLightRing();
+    void bracketsAreClosedAndEndWhereTheyShould_data();
+    void bracketsAreClosedAndEndWhereTheyShould();
     void splashPictureIsPaintedAtTheScreensRatio();
+
+private:
+    std::unique_ptr<MainWindow> openMainWindow();
+
+    test::ScriptedMessageBoxes m_boxes;
+    test::ScriptedChoosers m_choosers;
 };
+
+std::unique_ptr<MainWindow> TestScaledLook::openMainWindow()
+{
+    auto window = std::make_unique<MainWindow>(m_boxes, m_choosers);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return nullptr;
+    return window;
+}
 
 void TestScaledLook::focusMarkStandsOutOnEveryFace_data()
 {
@@ -86,11 +159,11 @@ void TestScaledLook::focusMarkStandsOutOnEveryFace()
     // The mark lies just inside the bevel, on all four sides, where the face shows without focus.
     const int t = edgeThickness();
     const int inset = FaceButton::BevelWidth * t;
-    const int middle = focused.width() / 2;
+    const int middle = boxExtent(33) / 2;
     const QPoint rings[] = {{middle, inset},
                             {inset, middle},
-                            {middle, focused.height() - 1 - inset},
-                            {focused.width() - 1 - inset, middle}};
+                            {middle, boxExtent(33) - 1 - inset},
+                            {boxExtent(33) - 1 - inset, middle}};
     for (const QPoint& outer : rings) {
         const QPoint inwards = outer + QPoint(outer.x() == middle ? 0 : (outer.x() < middle ? t : -t),
                                               outer.y() == middle ? 0 : (outer.y() < middle ? t : -t));
@@ -114,9 +187,9 @@ void TestScaledLook::bevelEdgesAreWholeDevicePixels()
     button.resize(33, 33);
     const QImage image = button.grab().toImage();
     const int t = edgeThickness();
-    const int w = image.width();
-    const int h = image.height();
-    QCOMPARE(w, int(std::lround(33 * qApp->devicePixelRatio())));
+    QCOMPARE(image.width(), int(std::lround(33 * qApp->devicePixelRatio())));
+    const int w = boxExtent(33);
+    const int h = boxExtent(33);
     const QColor white(Qt::white);
     const QColor black(Qt::black);
     for (int i = 0; i < t; ++i) {
@@ -174,24 +247,201 @@ void TestScaledLook::frameBorderIsEquallyThickAllRound()
             ++length;
         return length;
     };
-    const int w = image.width();
-    const int h = image.height();
+    const int w = boxExtent(200);
+    const int h = boxExtent(100);
     QCOMPARE(thickness(QPoint(0, h / 2), QPoint(1, 0)), edgeThickness());
     QCOMPARE(thickness(QPoint(w - 1, h / 2), QPoint(-1, 0)), edgeThickness());
     QCOMPARE(thickness(QPoint(w / 2, h - 1), QPoint(0, -1)), edgeThickness());
     QCOMPARE(thickness(QPoint(w - 10, 0), QPoint(0, 1)), edgeThickness());
 }
 
+void TestScaledLook::framesOfTheWindowAreClosedOnEverySide_data()
+{
+    QTest::addColumn<QString>("frame");
+    QTest::addRow("information panel") << "Frame1";
+    QTest::addRow("legend") << "Frame2";
+}
+
+void TestScaledLook::framesOfTheWindowAreClosedOnEverySide()
+{
+    QFETCH(QString, frame);
+    const std::unique_ptr<MainWindow> window = openMainWindow();
+    QVERIFY(window);
+    auto* control = window->clientArea()->findChild<FrameControl*>(frame);
+    QVERIFY(control);
+    control->show();
+    const WindowPixels pixels(*window);
+    const int t = edgeThickness();
+    const QRect box = control->geometry();
+    const int left = pixels.x(box.left());
+    const int top = pixels.y(box.top());
+    const int right = pixels.x(box.right()); // where the last column begins
+    const int bottom = pixels.y(box.bottom());
+
+    // Each side, all along its length: exactly t pixels of the border colour, from the outside in.
+    // The top is open under the caption at its left, so it is followed from the middle on.
+    const auto across = [&](QPoint from, QPoint inwards, const char* side) {
+        const int run = runOf(pixels, from, inwards, FrameBorder);
+        QVERIFY2(run == t, qPrintable(QStringLiteral("%1 side at %2: %3 pixels")
+                                          .arg(QLatin1String(side), pixels.describeAt(from.x(), from.y()))
+                                          .arg(run)));
+        const QPoint outside = from - inwards;
+        QVERIFY2(pixels.at(outside.x(), outside.y()) != FrameBorder,
+                 qPrintable(QLatin1String(side) + QLatin1String(" side doubled at ") +
+                            pixels.describeAt(outside.x(), outside.y())));
+    };
+    for (int y = top + t; y < bottom && !QTest::currentTestFailed(); ++y) {
+        across(QPoint(left, y), QPoint(1, 0), "left");
+        across(QPoint(right + t - 1, y), QPoint(-1, 0), "right");
+    }
+    for (int x = pixels.x(box.left() + box.width() / 2); x < right && !QTest::currentTestFailed(); ++x)
+        across(QPoint(x, top), QPoint(0, 1), "top");
+    for (int x = left + t; x < right && !QTest::currentTestFailed(); ++x)
+        across(QPoint(x, bottom + t - 1), QPoint(0, -1), "bottom");
+    if (QTest::currentTestFailed())
+        return;
+    // The corners are closed.
+    for (const QPoint corner :
+         {QPoint(left, top), QPoint(right, top), QPoint(left, bottom), QPoint(right, bottom)})
+        for (int dy = 0; dy < t; ++dy)
+            for (int dx = 0; dx < t; ++dx)
+                QVERIFY2(pixels.at(corner.x() + dx, corner.y() + dy) == FrameBorder,
+                         qPrintable(pixels.describeAt(corner.x() + dx, corner.y() + dy)));
+}
+
+void TestScaledLook::everySeamOfTheGridShowsItsBlackLineAndLightRing()
+{
+    const std::unique_ptr<MainWindow> window = openMainWindow();
+    QVERIFY(window);
+    QList<FaceButton*> grid;
+    for (const ElementEntry& element : elementTable())
+        grid << window->clientArea()->findChild<FaceButton*>(QString::fromUtf8(element.key));
+    grid << window->clientArea()->findChild<FaceButton*>("Command68")
+         << window->clientArea()->findChild<FaceButton*>("Command52");
+    QVERIFY(!grid.contains(nullptr));
+    const WindowPixels pixels(*window);
+    const int t = edgeThickness();
+
+    // Where two buttons overlap by their edge pixel, the one on top (left of or above the other)
+    // shows its dark ring and its black edge, then the other's light ring begins: t pixels each,
+    // all along the seam.
+    int seams = 0;
+    for (const FaceButton* a : grid) {
+        for (const FaceButton* b : grid) {
+            const QRect ra = a->geometry();
+            const QRect rb = b->geometry();
+            const bool beside = rb.left() == ra.right() && rb.top() == ra.top();
+            const bool below = rb.top() == ra.bottom() && rb.left() == ra.left();
+            if (!beside && !below)
+                continue;
+            ++seams;
+            const QColor dark = a->faceColour().darker(160).toRgb();
+            const QColor light = b->faceColour().lighter(140).toRgb();
+            const QString seam =
+                a->objectName() + (beside ? QLatin1String(" | ") : QLatin1String(" / ")) + b->objectName();
+            // Along the seam: its line of black; across it, in the middle rows: dark, black, light.
+            const int edge = beside ? pixels.x(ra.right()) : pixels.y(ra.bottom());
+            const int from = beside ? pixels.y(ra.top()) : pixels.x(ra.left());
+            const int to = beside ? pixels.y(ra.bottom()) + t : pixels.x(ra.right()) + t;
+            const auto at = [&](int along, int across) {
+                return beside ? pixels.at(across, along) : pixels.at(along, across);
+            };
+            const auto where = [&](int along, int across) {
+                return seam + QLatin1Char(' ') +
+                       (beside ? pixels.describeAt(across, along) : pixels.describeAt(along, across));
+            };
+            for (int along = from; along < to; ++along)
+                for (int i = 0; i < t; ++i)
+                    QVERIFY2(at(along, edge + i) == QColor(Qt::black), qPrintable(where(along, edge + i)));
+            for (int along = from + 2 * t; along < to - 2 * t; ++along) {
+                for (int i = 1; i <= t; ++i)
+                    QVERIFY2(at(along, edge - i).rgb() == dark.rgb(),
+                             qPrintable(where(along, edge - i) + test::describe(dark)));
+                for (int i = 0; i < t; ++i)
+                    QVERIFY2(at(along, edge + t + i).rgb() == light.rgb(),
+                             qPrintable(where(along, edge + t + i) + test::describe(light)));
+            }
+        }
+    }
+    // Every neighbour in the rows (108 seams) and columns (87) of the grid, placeholders included.
+    QCOMPARE(seams, 195);
+}
+
+void TestScaledLook::bracketsAreClosedAndEndWhereTheyShould_data()
+{
+    QTest::addColumn<QPoint>("corner"); // where the bar meets the first leg or the upright
+    QTest::addColumn<QPoint>("barEnd");
+    QTest::addColumn<QPoint>("legEnd"); // the free end of the legs, or the arms' ends
+    QTest::addColumn<bool>("upright");  // the f-block bracket: an upright with two arms
+    // The end points of the layout's lines, in twips.
+    // clang-format off
+    QTest::addRow("s-block") << QPoint( 6360, 1080) << QPoint( 7320, 1080) << QPoint(0, 1320) << false;
+    QTest::addRow("p-block") << QPoint(12120,  960) << QPoint(15000,  960) << QPoint(0, 1200) << false;
+    QTest::addRow("d-block") << QPoint( 7440, 2400) << QPoint(12000, 2400) << QPoint(0, 2640) << false;
+    QTest::addRow("f-block") << QPoint( 7320, 5280) << QPoint( 7320, 6240) << QPoint(7560, 0) << true;
+    // clang-format on
+}
+
+void TestScaledLook::bracketsAreClosedAndEndWhereTheyShould()
+{
+    QFETCH(QPoint, corner);
+    QFETCH(QPoint, barEnd);
+    QFETCH(QPoint, legEnd);
+    QFETCH(bool, upright);
+    const std::unique_ptr<MainWindow> window = openMainWindow();
+    QVERIFY(window);
+    // In pixels of the client area, as the window is zoomed: at zoom 1 the s-block's legs end at
+    // y 88, below a menu bar of 19 pixels at y 107 of the window.
+    const auto pixel = [&](QPoint twips) { return twipsToPixels(twips.x(), twips.y(), window->zoom()); };
+    corner = pixel(corner);
+    barEnd = pixel(barEnd);
+    legEnd = pixel(legEnd);
+    const WindowPixels pixels(*window);
+    const int t = edgeThickness();
+    // The yellow pixels of one line: from its first end point through the edge on its last.
+    const auto line = [&](QPoint from, QPoint to) {
+        const QRect expected(QPoint(pixels.x(from.x()), pixels.y(from.y())),
+                             QPoint(pixels.x(to.x()) + t - 1, pixels.y(to.y()) + t - 1));
+        for (int y = expected.top(); y <= expected.bottom(); ++y)
+            for (int x = expected.left(); x <= expected.right(); ++x)
+                QVERIFY2(pixels.at(x, y) == Yellow, qPrintable(pixels.describeAt(x, y)));
+        // Nothing of it past its far end: no overshoot.
+        const QPoint past = from.y() == to.y() ? QPoint(expected.right() + 1, expected.top())
+                                               : QPoint(expected.left(), expected.bottom() + 1);
+        QVERIFY2(pixels.at(past.x(), past.y()) != Yellow, qPrintable(pixels.describeAt(past.x(), past.y())));
+    };
+    // The upright and its arms, or the bar and its legs down to their ends.
+    const std::pair<QPoint, QPoint> lines[] = {
+        {corner, barEnd},
+        {corner, upright ? QPoint(legEnd.x(), corner.y()) : QPoint(corner.x(), legEnd.y())},
+        {barEnd, upright ? QPoint(legEnd.x(), barEnd.y()) : QPoint(barEnd.x(), legEnd.y())}};
+    for (const auto& [from, to] : lines) {
+        line(from, to);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    // Nothing of the bar or the upright before its start either.
+    const QPoint before = upright ? QPoint(pixels.x(corner.x()), pixels.y(corner.y()) - 1)
+                                  : QPoint(pixels.x(corner.x()) - 1, pixels.y(corner.y()));
+    QVERIFY2(pixels.at(before.x(), before.y()) != Yellow,
+             qPrintable(pixels.describeAt(before.x(), before.y())));
+}
+
 void TestScaledLook::splashPictureIsPaintedAtTheScreensRatio()
 {
+    // On a screen too small for it, the window and its picture are drawn smaller: the picture is
+    // painted for as many device pixels as it then takes.
+    SplashWindow splash;
     const qreal ratio = qApp->devicePixelRatio();
-    const QImage painted = splashImage(ratio);
-    QCOMPARE(painted.deviceIndependentSize().toSize(), QSize(1024, 768));
-    QCOMPARE(painted.width(), int(std::ceil(1024 * ratio)));
+    const qreal scale = ratio * splash.zoom();
+    const QImage painted = splashImage(scale);
+    QVERIFY(qAbs(painted.deviceIndependentSize().width() - 1024) < 1);
+    QVERIFY(qAbs(painted.deviceIndependentSize().height() - 768) < 1);
+    QCOMPARE(painted.width(), int(std::ceil(1024 * scale)));
 
     // Where the outline meets the ground, a picture scaled up from fewer pixels repeats each
-    // pixel over a block; one painted at this ratio does not.
-    const int block = std::max(2, int(std::round(ratio)));
+    // pixel over a block; one painted at this scale does not.
+    const int block = std::max(2, int(std::round(scale)));
     int mixedBlocks = 0;
     for (int y = 0; y + block <= painted.height(); y += block)
         for (int x = 0; x + block <= painted.width(); x += block) {
@@ -206,7 +456,6 @@ void TestScaledLook::splashPictureIsPaintedAtTheScreensRatio()
 
     // The splash window's picture panel (its labels left out) shows exactly that, pixel for pixel,
     // stored or painted.
-    SplashWindow splash;
     QImage shown(splash.picturePanel()->size() * ratio, QImage::Format_RGB32);
     shown.setDevicePixelRatio(ratio);
     splash.picturePanel()->render(&shown, QPoint(), QRegion(), QWidget::DrawWindowBackground);

@@ -151,6 +151,16 @@ QImage storedOrPainted(const char* name, qreal devicePixelRatio, const std::func
     return paint();
 }
 
+QImage pictureForWindow(const char* stored, qreal devicePixelRatio, qreal zoom,
+                        const std::function<QImage(qreal scale)>& paint)
+{
+    if (stored && zoom == 1.0)
+        return storedOrPainted(stored, devicePixelRatio, [&] { return paint(devicePixelRatio); });
+    QImage image = paint(devicePixelRatio * zoom);
+    image.setDevicePixelRatio(devicePixelRatio);
+    return image;
+}
+
 QIcon knotIcon()
 {
     return QIcon(knotPixmap());

@@ -26,6 +26,13 @@ inline constexpr const char* StoredAboutCard = "about-card.ppm";
 // lack margins of its top-left colour: its offset then says where it belongs.
 QImage storedOrPainted(const char* name, qreal devicePixelRatio, const std::function<QImage()>& paint);
 
+// A picture for a window drawn `zoom` times its laid-out size on a screen of the given device
+// pixel ratio: painted by `paint` at the product of the two, so that it is as sharp as the
+// screen allows, and shown at the screen's ratio, so that it takes `zoom` times its own size.
+// Where both are 1 it is the stored picture of that name, if one is named.
+QImage pictureForWindow(const char* stored, qreal devicePixelRatio, qreal zoom,
+                        const std::function<QImage(qreal scale)>& paint);
+
 // The splash image: the product name in large bright-green capitals on black, painted at the
 // given device pixel ratio so that it is sharp on a scaled screen.
 QImage splashImage(qreal devicePixelRatio = 1.0);

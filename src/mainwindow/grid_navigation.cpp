@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <algorithm>
+#include <chrono>
 
 namespace molvara {
 
@@ -100,8 +101,67 @@ std::optional<GridMove> gridMoveFor(const QKeyEvent& event)
     }
 }
 
-GridKeyboard::GridKeyboard(const std::array<FaceButton*, ElementCount>& buttons, QObject* parent)
-    : QObject(parent), m_buttons(buttons)
+std::optional<std::size_t> elementNamedBy(const QString& typed)
+{
+    if (typed.isEmpty())
+        return std::nullopt;
+    const auto textOf = [](std::string_view utf8) {
+        return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).trimmed();
+    };
+    bool isNumber = false;
+    const int number = typed.toInt(&isNumber);
+    std::optional<std::size_t> byName;
+    int byNameNumber = 0;
+    for (std::size_t i = 0; i < ElementCount; ++i) {
+        const ElementEntry& element = elementTable()[i];
+        const int atomicNumber =
+            textOf(element.text(ElementField::AtomicNumber)).remove(QLatin1Char(':')).trimmed().toInt();
+        if (isNumber) {
+            if (atomicNumber == number)
+                return i;
+            continue;
+        }
+        if (textOf(element.caption()).compare(typed, Qt::CaseInsensitive) == 0)
+            return i;
+        if (textOf(element.text(ElementField::AtomicName)).startsWith(typed, Qt::CaseInsensitive) &&
+            (!byName || atomicNumber < byNameNumber)) {
+            byName = i;
+            byNameNumber = atomicNumber;
+        }
+    }
+    return byName;
+}
+
+qint64 steadyMilliseconds()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+TypedSearch::TypedSearch(MillisecondClock clock) : m_clock(std::move(clock)) {}
+
+std::optional<std::size_t> TypedSearch::type(const QString& key)
+{
+    const qint64 now = m_clock();
+    if (now - m_lastKey > Pause)
+        m_typed.clear();
+    m_lastKey = now;
+    m_typed += key;
+    return elementNamedBy(m_typed);
+}
+
+bool typesIntoSearch(const QKeyEvent& event)
+{
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = event.text();
+    return text.size() == 1 && text.front().isLetterOrNumber();
+}
+
+GridKeyboard::GridKeyboard(const std::array<FaceButton*, ElementCount>& buttons, QObject* parent,
+                           MillisecondClock clock)
+    : QObject(parent), m_buttons(buttons), m_search(std::move(clock))
 {
     for (FaceButton* button : m_buttons)
         button->installEventFilter(this);
@@ -111,11 +171,19 @@ bool GridKeyboard::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
-    const std::optional<GridMove> move = gridMoveFor(*static_cast<QKeyEvent*>(event));
     const auto from = std::find(m_buttons.begin(), m_buttons.end(), watched);
-    if (!move || from == m_buttons.end())
+    if (from == m_buttons.end())
         return false;
-    m_buttons[gridNeighbour(std::size_t(from - m_buttons.begin()), *move)]->setFocus(Qt::TabFocusReason);
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    if (const std::optional<GridMove> move = gridMoveFor(key)) {
+        m_buttons[gridNeighbour(std::size_t(from - m_buttons.begin()), *move)]->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (!typesIntoSearch(key))
+        return false;
+    // Where the text names no element, the focus stays: a pause starts the search anew.
+    if (const std::optional<std::size_t> found = m_search.type(key.text()))
+        m_buttons[*found]->setFocus(Qt::TabFocusReason);
     return true;
 }
 

@@ -3,8 +3,10 @@
 #include "catalogue/element_table.h"
 
 #include <QObject>
+#include <QString>
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 
 class QKeyEvent;
@@ -34,19 +36,53 @@ std::size_t gridNeighbour(std::size_t from, GridMove move);
 // Arrows, Home and End (with Ctrl: the first and last element); nothing for other keys.
 std::optional<GridMove> gridMoveFor(const QKeyEvent& event);
 
-// Moves the keyboard focus between the element buttons by the grid, not by the tab order.
+// The element that typed text names (an index into the element table): its symbol in any case,
+// the start of its name, or its atomic number. A symbol comes before a name that begins with the
+// text ("co" is cobalt, "cop" copper); of several names, the element of the lowest number.
+std::optional<std::size_t> elementNamedBy(const QString& typed);
+
+// Milliseconds from any fixed start.
+using MillisecondClock = std::function<qint64()>;
+qint64 steadyMilliseconds();
+
+// The letters and digits typed in a row: a pause of more than a second starts a new search.
+class TypedSearch
+{
+public:
+    explicit TypedSearch(MillisecondClock clock = steadyMilliseconds);
+
+    // The element that the text typed so far, and then this key's, names.
+    std::optional<std::size_t> type(const QString& key);
+
+    static constexpr qint64 Pause = 1000;
+
+private:
+    MillisecondClock m_clock;
+    QString m_typed;
+    qint64 m_lastKey = 0;
+};
+
+// Whether a key press types into the search: a letter or digit, with no Ctrl or Alt (which
+// keep their meanings: shortcuts and menus).
+bool typesIntoSearch(const QKeyEvent& event);
+
+// Moves the keyboard focus between the element buttons by the grid, not by the tab order, and
+// to the element typed. The move is a move of the focus alone, as with the arrows: nothing is
+// shown until Space or Enter.
 class GridKeyboard : public QObject
 {
     Q_OBJECT
 
 public:
-    GridKeyboard(const std::array<FaceButton*, ElementCount>& buttons, QObject* parent);
+    GridKeyboard(const std::array<FaceButton*, ElementCount>& buttons, QObject* parent,
+                 MillisecondClock clock = steadyMilliseconds);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     const std::array<FaceButton*, ElementCount>& m_buttons;
+    TypedSearch m_search;
 };
 
 } // namespace molvara

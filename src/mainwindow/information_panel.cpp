@@ -3,19 +3,20 @@
 #include "ui/announcement.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace molvara {
 
-namespace {
-
-// A field's text as a screen reader should say it: without the colon every value begins with.
-QString spoken(const QString& value)
+QString spokenValue(const QString& shown)
 {
-    return value.startsWith(QLatin1Char(':')) ? value.mid(1).trimmed() : value.trimmed();
+    const QString value = (shown.startsWith(QLatin1Char(':')) ? shown.mid(1) : shown).trimmed();
+    if (value == QLatin1String("-"))
+        return QStringLiteral("not known");
+    // "01" is read "zero one"; "0.084" keeps its zero.
+    static const QRegularExpression leadingZeros(QStringLiteral("(?<![\\d.])0+(?=\\d)"));
+    return QString(value).remove(leadingZeros);
 }
-
-} // namespace
 
 InformationPanel::InformationPanel(const InformationPanelControls& controls) : m_controls(controls)
 {
@@ -32,10 +33,10 @@ void InformationPanel::ShowElement(const ElementRecord& record)
 
     // The panel's labels cannot take the focus, so the facts are read out in one announcement:
     // "Cobalt, Co. Atomic Number: 27. Relative Atomic mass: 58.933. …"
-    QStringList facts{spoken(record.AtomicName) + QStringLiteral(", ") + spoken(record.Symbol)};
+    QStringList facts{spokenValue(record.AtomicName) + QStringLiteral(", ") + spokenValue(record.Symbol)};
     for (int k = 1; k <= ElementRecord::FieldCount; ++k) {
         const QLabel* caption = m_controls.captions[std::size_t(k - 1)];
-        const QString value = spoken(record.field(ElementField(k)));
+        const QString value = spokenValue(record.field(ElementField(k)));
         if (caption && !value.isEmpty())
             facts << caption->text().trimmed() + QStringLiteral(": ") + value;
     }

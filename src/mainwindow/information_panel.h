@@ -2,6 +2,7 @@
 
 #include "catalogue/element_catalogue.h"
 
+#include <QString>
 #include <array>
 
 class QLabel;
@@ -21,6 +22,10 @@ struct InformationPanelControls
     // Tells a screen reader what was selected.
     Announcement* announcement = nullptr;
 };
+
+// A value of the panel as a screen reader should say it: without the colon every value begins
+// with, "-" as "not known" and "01" as "1". What the panel shows stays as it is.
+QString spokenValue(const QString& shown);
 
 // The information panel: the selected element's texts.
 class InformationPanel

@@ -10,12 +10,15 @@
 #include "ui/control_factory.h"
 #include "ui/face_button.h"
 #include "ui/fatal_error.h"
+#include "ui/menu_focus.h"
 #include "ui/message_boxes.h"
+#include "ui/window_fit.h"
 #include "views/background_picture.h"
 #include "views/colour_commands.h"
 #include "views/common_dialog.h"
 
 #include <QCloseEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
 
@@ -23,19 +26,20 @@ namespace molvara {
 
 namespace {
 
-ClientArea* makeClientArea()
+ClientArea* makeClientArea(qreal zoom)
 {
-    return new ClientArea(resolveColour(SystemColour::MenuText), twipsToPixels(MainClientArea).size());
+    return new ClientArea(resolveColour(SystemColour::MenuText), twipsToPixels(MainClientArea, zoom).size(),
+                          zoom);
 }
 
 } // namespace
 
 MainWindow::MainWindow(MessageBoxes& messageBoxes, ChooserDialogs& choosers, const QString& pictureReader,
                        QWidget* parent)
-    : QMainWindow(parent), m_messageBoxes(messageBoxes), m_clientArea(makeClientArea()),
-      m_chooser(new CommonDialog(choosers, this)),
-      m_controls(resolveMainWindowControls(buildControls(m_clientArea, mainWindowLayout()), m_clientArea,
-                                           new Announcement(m_clientArea))),
+    : QMainWindow(parent), m_messageBoxes(messageBoxes), m_zoom(buildMenuBarAndFitScreen()),
+      m_clientArea(makeClientArea(m_zoom)), m_chooser(new CommonDialog(choosers, this)),
+      m_controls(resolveMainWindowControls(buildControls(m_clientArea, mainWindowLayout(), m_zoom),
+                                           m_clientArea, new Announcement(m_clientArea))),
       m_informationPanel(m_controls.information),
       m_backgroundPicture(new BackgroundPicture(changeCommandContext(), pictureReader, this))
 {
@@ -44,11 +48,20 @@ MainWindow::MainWindow(MessageBoxes& messageBoxes, ChooserDialogs& choosers, con
     setCentralWidget(m_clientArea);
     bindElementButtons();
     new GridKeyboard(m_controls.elementButtons, this);
-    givePanelsTheirPictures(m_controls.panels);
-    buildMenuBar();
+    givePanelsTheirPictures(m_controls.panels, m_zoom);
 
     resize(sizeHint());
+    if (const QRect available = availableArea(*this); !available.isEmpty())
+        move(centredPosition(size(), available));
     m_controls.elementButtons.front()->setFocus();
+}
+
+// The menu bar comes first: its height, which does not zoom, is part of what has to fit.
+qreal MainWindow::buildMenuBarAndFitScreen()
+{
+    buildMenuBar();
+    return zoomToFit(twipsToPixels(MainClientArea).size(), QSize(0, menuBar()->sizeHint().height()),
+                     availableArea(*this));
 }
 
 void MainWindow::bindElementButtons()
@@ -64,10 +77,9 @@ void MainWindow::bindElementButtons()
         button->setAutoDefault(true);
         // A screen reader says the name, and what the face's colour shows.
         button->setAccessibleName(record->AtomicName);
-        button->setAccessibleDescription(QStringLiteral("%1, %2, %3")
-                                             .arg(record->Symbol.trimmed())
-                                             .arg(record->AtomicNumber.mid(1).trimmed().toInt())
-                                             .arg(QLatin1String(familyName(element.family))));
+        button->setAccessibleDescription(
+            QStringLiteral("%1, %2, %3")
+                .arg(spokenValue(record->Symbol), spokenValue(record->AtomicNumber), spokenFamily(element)));
         connect(button, &QPushButton::clicked, this,
                 [this, record] { m_informationPanel.ShowElement(*record); });
     }
@@ -75,12 +87,16 @@ void MainWindow::bindElementButtons()
 
 void MainWindow::buildMenuBar()
 {
+    auto* menuFocus = new MenuFocus(this);
     QMenu* menu = nullptr;
     for (const MenuDeclaration& entry : menuTable()) {
         const QString caption = QString::fromUtf8(entry.caption);
         if (entry.level == MenuLevel::Menu) {
             menu = menuBar()->addMenu(caption);
             menu->setObjectName(QString::fromUtf8(entry.name));
+            // The open menu is named as its title, so that a screen reader says which menu an item is in.
+            menu->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+            menuFocus->watch(menu);
             continue;
         }
         if (!menu)
@@ -97,10 +113,14 @@ void MainWindow::buildMenuBar()
         if (entry.handler)
             connect(action, &QAction::triggered, this, entry.handler);
     }
-    // F10 opens the first menu, as on other Linux desktops.
+    // F10 opens the first menu with its first item highlighted, as on other Linux desktops and as
+    // the menu's access key does.
     auto* openMenus = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(openMenus, &QShortcut::activated, this,
-            [this] { menuBar()->setActiveAction(menuBar()->actions().constFirst()); });
+    connect(openMenus, &QShortcut::activated, this, [this] {
+        QAction* first = menuBar()->actions().constFirst();
+        menuBar()->setActiveAction(first);
+        first->menu()->setActiveAction(first->menu()->actions().constFirst());
+    });
 }
 
 ChangeCommandContext MainWindow::changeCommandContext()

@@ -25,6 +25,8 @@ public:
                QWidget* parent = nullptr);
 
     ClientArea* clientArea() const { return m_clientArea; }
+    // How much smaller than laid out the window is drawn to fit its screen: 1 where it fits.
+    qreal zoom() const { return m_zoom; }
     CommonDialog* chooser() const { return m_chooser; }
     const MainWindowControls& controls() const { return m_controls; }
 
@@ -48,11 +50,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    qreal buildMenuBarAndFitScreen();
     void bindElementButtons();
     void buildMenuBar();
     ChangeCommandContext changeCommandContext();
 
     MessageBoxes& m_messageBoxes;
+    qreal m_zoom;
     ClientArea* m_clientArea;
     CommonDialog* m_chooser;
     MainWindowControls m_controls;

@@ -56,6 +56,7 @@ MainWindowControls resolveMainWindowControls(const BuiltControls& built, ClientA
         controls.information.captions[std::size_t(field) - 1] = built.require<QLabel>(caption);
 
     controls.panels.informationPanel = informationPanel;
+    controls.panels.announcement = announcement;
     resolveNumbered(built, "Picture", 1, controls.panels.pictures);
 
     ChangeTargets& change = controls.change;

@@ -95,20 +95,24 @@ constexpr ControlDeclaration InformationPanel[] = {
     caption("Label11", { 120, 8280, 2295, 255}, "Electron configuration"),
     value("Lb10",      {2400, 8280, 3015, 255}, ":"),
     caption("Label10", { 240, 8880, 2295, 255}, "Inventor"),
-    value("Lb13",      {2400, 8880, 3735, 495}, ":"),
+    // Within the frame, where a line of the discoverers shows whole, on up to three lines.
+    value("Lb13",      {2400, 8880, 3375, 600}, ":"),
 };
 
-// The block charts and the About card share the panel area under the information panel.
+// The block charts and the About card share the panel area under the information panel. Tab
+// reaches the one shown after the grid, for a screen reader to read it again.
+constexpr int AfterTheGrid = int(ElementCount);
 constexpr ControlDeclaration PicturePanels[] = {
     {.name = "Picture1", .kind = ControlKind::Picture, .rect = {600, 1320, 5295, 8175},
-     .background = SystemColour::WindowBackground, .flags = Hidden},
+     .background = SystemColour::WindowBackground, .flags = Hidden | TabStop, .tabIndex = AfterTheGrid},
     {.name = "Picture2", .kind = ControlKind::Picture, .rect = {600, 1320, 5295, 8175},
-     .background = SystemColour::WindowBackground, .flags = Hidden},
+     .background = SystemColour::WindowBackground, .flags = Hidden | TabStop, .tabIndex = AfterTheGrid + 1},
     {.name = "Picture3", .kind = ControlKind::Picture, .rect = {600, 1320, 5295, 8175},
-     .background = SystemColour::WindowBackground, .flags = Hidden},
+     .background = SystemColour::WindowBackground, .flags = Hidden | TabStop, .tabIndex = AfterTheGrid + 2},
     {.name = "Picture4", .kind = ControlKind::Picture, .rect = {480, 1320, 5295, 8175},
-     .background = SystemColour::WindowBackground, .flags = Hidden},
-    {.name = "Picture5", .kind = ControlKind::Picture, .rect = {240, 1200, 5895, 8415}},
+     .background = SystemColour::WindowBackground, .flags = Hidden | TabStop, .tabIndex = AfterTheGrid + 3},
+    {.name = "Picture5", .kind = ControlKind::Picture, .rect = {240, 1200, 5895, 8415}, .flags = TabStop,
+     .tabIndex = AfterTheGrid + 4},
 };
 
 // The legend of the nine families under the grid: a swatch of each family's colour and its name.

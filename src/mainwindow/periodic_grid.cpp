@@ -8,6 +8,8 @@ constexpr int GridLeft = 6360;
 constexpr int GridTop = 1440;
 constexpr int LanthanideRowTop = 5400;
 constexpr int ActinideRowTop = 5880;
+// Where rows 6 and 7 hold the placeholders of the f-block rows.
+constexpr int PlaceholderColumn = 3;
 
 constexpr FontSpec ButtonFont{"Times New Roman", 9.75, true};
 
@@ -25,13 +27,34 @@ TwipsRect gridCellRect(int row, int column)
 
 std::vector<ControlDeclaration> gridButtonDeclarations()
 {
+    const auto placeholder = [](const char* name, int row, ColourValue colour) {
+        ControlDeclaration d;
+        d.name = name;
+        d.kind = ControlKind::Button;
+        d.rect = gridCellRect(row, PlaceholderColumn);
+        d.text = " ";
+        d.background = colour;
+        d.font = ButtonFont;
+        d.flags = Disabled;
+        return d;
+    };
+    // In grid order, the placeholders in their cells: each button then lies over its right and
+    // lower neighbours, so that every seam shows the same edge.
     std::vector<ControlDeclaration> buttons;
+    std::vector<ControlDeclaration> waiting = {placeholder("Command68", 6, 0x80FFFF),
+                                               placeholder("Command52", 7, 0xFFC0FF)};
     int tabIndex = 0;
     for (const ElementEntry& element : elementTable()) {
+        const TwipsRect cell = gridCellRect(element.row, element.column);
+        while (!waiting.empty() && std::pair(waiting.front().rect.top, waiting.front().rect.left) <
+                                       std::pair(cell.top, cell.left)) {
+            buttons.push_back(waiting.front());
+            waiting.erase(waiting.begin());
+        }
         ControlDeclaration d;
         d.name = element.key;
         d.kind = ControlKind::Button;
-        d.rect = gridCellRect(element.row, element.column);
+        d.rect = cell;
         d.text = element.caption();
         d.background = familyColour(element.family);
         d.font = ButtonFont;
@@ -39,20 +62,7 @@ std::vector<ControlDeclaration> gridButtonDeclarations()
         d.tabIndex = tabIndex++;
         buttons.push_back(d);
     }
-
-    const auto placeholder = [](const char* name, int row, ColourValue colour) {
-        ControlDeclaration d;
-        d.name = name;
-        d.kind = ControlKind::Button;
-        d.rect = gridCellRect(row, 3);
-        d.text = " ";
-        d.background = colour;
-        d.font = ButtonFont;
-        d.flags = Disabled;
-        return d;
-    };
-    buttons.push_back(placeholder("Command68", 6, 0x80FFFF));
-    buttons.push_back(placeholder("Command52", 7, 0xFFC0FF));
+    buttons.insert(buttons.end(), waiting.begin(), waiting.end());
     return buttons;
 }
 

@@ -3,6 +3,7 @@
 #include "catalogue/element_table.h"
 #include "ui/control_declaration.h"
 
+#include <QString>
 #include <vector>
 
 namespace molvara {
@@ -64,8 +65,18 @@ constexpr std::string_view familyName(Family family)
     return {};
 }
 
-// The element buttons in grid order, then the two placeholders that mark where the f-block rows
-// belong. Tab order follows the grid, starting at Command1 (hydrogen).
+// An element's family as a screen reader says it. The table puts hydrogen at the head of the
+// alkali metals' column and the legend colours it with them, but it is a non-metal: it is said
+// to be grouped with them.
+inline QString spokenFamily(const ElementEntry& element)
+{
+    if (element.family == Family::AlkaliMetal && element.row == 1)
+        return QStringLiteral("non-metal, grouped with the alkali metals");
+    return QString::fromUtf8(familyName(element.family).data(), qsizetype(familyName(element.family).size()));
+}
+
+// The element buttons and the two placeholders that mark where the f-block rows belong, in grid
+// order. Tab order follows the grid, starting at Command1 (hydrogen).
 std::vector<ControlDeclaration> gridButtonDeclarations();
 
 } // namespace molvara

@@ -3,10 +3,9 @@
 #include "artwork/pictures.h"
 #include "ui/control_factory.h"
 #include "ui/picture_panel.h"
+#include "ui/window_fit.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
 
 namespace molvara {
@@ -66,20 +65,23 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent)
     setPalette(ground);
     setAutoFillBackground(true);
 
-    const BuiltControls built = buildControls(this, SplashLayout);
+    // Drawn smaller, as a whole, where the screen is too small for it.
+    const QRect available = availableArea(*this);
+    m_zoom = zoomToFit(twipsToPixels(SplashLayout[0].rect).size(), QSize(0, 0), available);
+    const BuiltControls built = buildControls(this, SplashLayout, m_zoom);
     m_picture = built.require<PicturePanel>("Picture1");
     const qreal ratio = devicePixelRatioF();
-    m_picture->setPictureSource([ratio] {
-        return storedOrPainted(StoredSplashImage, ratio, [ratio] { return splashImage(ratio); });
+    m_picture->setPictureSource([ratio, zoom = m_zoom] {
+        return pictureForWindow(StoredSplashImage, ratio, zoom,
+                                [](qreal scale) { return splashImage(scale); });
     });
     for (std::size_t i = 0; i < m_animated.size(); ++i)
         m_animated[i] = built.require(AnimatedControls[i]);
 
     // The panel is the whole client area, so every text and the whole picture show.
-    const QSize clientSize = m_picture->size();
-    resize(clientSize);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(clientSize.width() / 2, clientSize.height() / 2));
+    resize(m_picture->size());
+    if (!available.isEmpty())
+        move(centredPosition(size(), available));
     m_picture->setFocus();
 
     m_timer = new QTimer(m_picture);

@@ -20,6 +20,8 @@ public:
     explicit SplashWindow(QWidget* parent = nullptr);
 
     PicturePanel* picturePanel() const { return m_picture; }
+    // How much smaller than laid out the window is drawn to fit its screen: 1 where it fits.
+    qreal zoom() const { return m_zoom; }
     QTimer* timer() const { return m_timer; }
     const SplashAnimation& animation() const { return m_animation; }
 
@@ -40,6 +42,7 @@ signals:
 private:
     void apply(const SplashFrame& frame);
 
+    qreal m_zoom = 1.0;
     PicturePanel* m_picture;
     QTimer* m_timer;
     SplashAnimation m_animation;

@@ -4,8 +4,8 @@
 
 namespace molvara {
 
-ClientArea::ClientArea(const QColor& background, QSize layoutSize, QWidget* parent)
-    : QWidget(parent), m_background(background), m_layoutSize(layoutSize)
+ClientArea::ClientArea(const QColor& background, QSize layoutSize, qreal zoom, QWidget* parent)
+    : QWidget(parent), m_background(background), m_layoutSize(layoutSize), m_zoom(zoom)
 {
 }
 
@@ -25,6 +25,10 @@ void ClientArea::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), m_background);
+    if (m_zoom != 1.0) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.scale(m_zoom, m_zoom);
+    }
     painter.drawPixmap(0, 0, m_picture);
 }
 

@@ -11,13 +11,14 @@ class ClientArea : public QWidget
     Q_OBJECT
 
 public:
-    ClientArea(const QColor& background, QSize layoutSize, QWidget* parent = nullptr);
+    // A window drawn smaller than laid out (`zoom` below 1) draws its picture smaller too.
+    ClientArea(const QColor& background, QSize layoutSize, qreal zoom = 1.0, QWidget* parent = nullptr);
 
     QColor backgroundColour() const { return m_background; }
     void setBackgroundColour(const QColor& colour);
 
-    // Drawn at its own size from the top-left corner, neither scaled nor tiled; the null
-    // picture removes it.
+    // Drawn at its own size (times the window's zoom) from the top-left corner, not tiled; the
+    // null picture removes it.
     QPixmap backgroundPicture() const { return m_picture; }
     void setBackgroundPicture(const QPixmap& picture);
 
@@ -30,6 +31,7 @@ private:
     QColor m_background;
     QPixmap m_picture;
     QSize m_layoutSize;
+    qreal m_zoom;
 };
 
 } // namespace molvara

@@ -25,6 +25,7 @@ enum ControlFlag : unsigned
     Centred = 1u << 2,
     TakesFocus = 1u << 3,
     Opaque = 1u << 4,
+    TabStop = 1u << 5, // reached with Tab, not by a click
 };
 
 struct FontSpec

@@ -20,12 +20,12 @@ QString textOf(std::string_view utf8)
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
-void applyFont(QWidget* widget, const FontSpec& declared)
+void applyFont(QWidget* widget, const FontSpec& declared, qreal zoom)
 {
     if (!declared.family)
         return;
     QFont font(QString::fromUtf8(declared.family));
-    font.setPointSizeF(declared.pointSize);
+    font.setPointSizeF(declared.pointSize * zoom);
     font.setBold(declared.bold);
     widget->setFont(font);
 }
@@ -35,7 +35,7 @@ QWidget* containerFor(QWidget* clientArea, const BuiltControls& built, const Con
     return declaration.container ? built.require(declaration.container) : clientArea;
 }
 
-QWidget* makeLabel(QWidget* parent, const ControlDeclaration& d)
+QWidget* makeLabel(QWidget* parent, const ControlDeclaration& d, qreal zoom)
 {
     auto* label = new QLabel(textOf(d.text), parent);
     label->setTextFormat(Qt::PlainText);
@@ -51,7 +51,7 @@ QWidget* makeLabel(QWidget* parent, const ControlDeclaration& d)
         label->setAutoFillBackground(true);
     }
     label->setPalette(palette);
-    label->setGeometry(twipsToPixels(d.rect));
+    label->setGeometry(twipsToPixels(d.rect, zoom));
     return label;
 }
 
@@ -111,48 +111,48 @@ protected:
     }
 };
 
-QWidget* makeButton(QWidget* parent, const ControlDeclaration& d)
+QWidget* makeButton(QWidget* parent, const ControlDeclaration& d, qreal zoom)
 {
     auto* button = new FaceButton(resolveColour(d.background), parent);
     button->setText(textOf(d.text));
-    button->setGeometry(twipsToPixels(d.rect));
+    button->setGeometry(twipsToPixels(d.rect, zoom));
     return button;
 }
 
-QWidget* makeLine(QWidget* parent, const ControlDeclaration& d)
+QWidget* makeLine(QWidget* parent, const ControlDeclaration& d, qreal zoom)
 {
-    return new LineControl(twipsToPixels(d.line.x1, d.line.y1), twipsToPixels(d.line.x2, d.line.y2),
-                           resolveColour(d.foreground), parent);
+    return new LineControl(twipsToPixels(d.line.x1, d.line.y1, zoom),
+                           twipsToPixels(d.line.x2, d.line.y2, zoom), resolveColour(d.foreground), parent);
 }
 
-QWidget* makeFrame(QWidget* parent, const ControlDeclaration& d)
+QWidget* makeFrame(QWidget* parent, const ControlDeclaration& d, qreal zoom)
 {
-    auto* frame =
-        new FrameControl(textOf(d.text), resolveColour(d.background), resolveColour(d.foreground), parent);
-    frame->setGeometry(twipsToPixels(d.rect));
+    auto* frame = new FrameControl(textOf(d.text), resolveColour(d.background), resolveColour(d.foreground),
+                                   parent, zoom);
+    frame->setGeometry(twipsToPixels(d.rect, zoom));
     return frame;
 }
 
-QWidget* makePicture(QWidget* parent, const ControlDeclaration& d)
+QWidget* makePicture(QWidget* parent, const ControlDeclaration& d, qreal zoom)
 {
     auto* panel = new PicturePanel(resolveColour(d.background), parent);
-    panel->setGeometry(twipsToPixels(d.rect));
+    panel->setGeometry(twipsToPixels(d.rect, zoom));
     return panel;
 }
 
-QWidget* makeControl(QWidget* parent, const ControlDeclaration& d)
+QWidget* makeControl(QWidget* parent, const ControlDeclaration& d, qreal zoom)
 {
     switch (d.kind) {
     case ControlKind::Label:
-        return makeLabel(parent, d);
+        return makeLabel(parent, d, zoom);
     case ControlKind::Button:
-        return makeButton(parent, d);
+        return makeButton(parent, d, zoom);
     case ControlKind::Line:
-        return makeLine(parent, d);
+        return makeLine(parent, d, zoom);
     case ControlKind::Picture:
-        return makePicture(parent, d);
+        return makePicture(parent, d, zoom);
     case ControlKind::Frame:
-        return makeFrame(parent, d);
+        return makeFrame(parent, d, zoom);
     }
     throw FatalError(QStringLiteral("the layout declares %1 with a kind of control Molvara cannot make")
                          .arg(textOf(d.name)));
@@ -165,17 +165,17 @@ bool paintedOnContainer(ControlKind kind)
 
 } // namespace
 
-BuiltControls buildControls(QWidget* clientArea, std::span<const ControlDeclaration> declarations)
+BuiltControls buildControls(QWidget* clientArea, std::span<const ControlDeclaration> declarations, qreal zoom)
 {
     DescenderDepths descenders;
     BuiltControls built;
     std::vector<QWidget*> widgets;
     widgets.reserve(declarations.size());
     for (const ControlDeclaration& d : declarations) {
-        QWidget* widget = makeControl(containerFor(clientArea, built, d), d);
+        QWidget* widget = makeControl(containerFor(clientArea, built, d), d, zoom);
         widget->setObjectName(QString::fromUtf8(d.name));
         built.add(widget);
-        applyFont(widget, d.font);
+        applyFont(widget, d.font, zoom);
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             if ((d.flags & Hidden) || label->parentWidget()->isHidden())
                 new DescendersWhenShown(label);
@@ -191,6 +191,8 @@ BuiltControls buildControls(QWidget* clientArea, std::span<const ControlDeclarat
         widget->setEnabled(!(d.flags & Disabled));
         if (d.flags & TakesFocus)
             widget->setFocusPolicy(Qt::StrongFocus);
+        if (d.flags & TabStop)
+            widget->setFocusPolicy(Qt::TabFocus);
         if (d.flags & Hidden)
             widget->hide();
         widgets.push_back(widget);

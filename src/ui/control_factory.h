@@ -35,9 +35,10 @@ private:
     QHash<QString, QWidget*> m_controls;
 };
 
-// Builds a window's controls from its layout table. Each widget's object name is its control
-// name, for tests, tools and screen readers. Containers must be declared before the controls
-// they hold.
-BuiltControls buildControls(QWidget* clientArea, std::span<const ControlDeclaration> declarations);
+// Builds a window's controls from its layout table, drawn `zoom` times their laid-out size (fonts
+// included). Each widget's object name is its control name, for tests, tools and screen readers.
+// Containers must be declared before the controls they hold.
+BuiltControls buildControls(QWidget* clientArea, std::span<const ControlDeclaration> declarations,
+                            qreal zoom = 1.0);
 
 } // namespace molvara

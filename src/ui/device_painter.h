@@ -9,18 +9,34 @@ namespace molvara {
 
 // Paints a widget's edges in whole device pixels, each the same number of device pixels thick on
 // every side, so that on a scaled screen no edge slips between pixels, thins out or vanishes.
-// Rectangles given to it are in device pixels, from the widget's top-left corner.
+//
+// A logical pixel of the window begins at the device pixel its position rounds to, counted from
+// the window's corner, not the widget's: so the last pixel of one widget and the first of a
+// neighbour that overlaps it by one pixel fall on the same device pixels, and the one on top
+// covers the other's edge exactly. A widget's box reaches from its first pixel to the end of an
+// edge drawn on its last one; where a scaled pixel is wider than an edge, the sliver beyond is
+// left to what lies beneath. Rectangles given to it are in device pixels from the box's corner.
 class DevicePainter
 {
 public:
     DevicePainter(QPainter& painter, const QWidget& widget)
-        : m_painter(painter), m_ratio(widget.devicePixelRatioF()),
-          m_size(int(std::lround(widget.width() * m_ratio)), int(std::lround(widget.height() * m_ratio))),
-          m_thickness(std::max(1, int(std::floor(m_ratio))))
+        // The painter's own scale: a widget rendered into an image of another ratio than its
+        // screen's paints at the image's.
+        : m_painter(painter), m_ratio(painter.deviceTransform().m11()),
+          m_thickness(std::max(1, int(std::floor(m_ratio)))),
+          m_origin(painter.deviceTransform().map(QPointF(0, 0))),
+          m_first(qRound(m_origin.x()), qRound(m_origin.y()))
     {
+        // Never past the device pixels Qt lets the widget paint, rounded as Qt rounds them.
+        const QSize painted = QRectF(m_origin, QSizeF(widget.size()) * m_ratio).toRect().size();
+        m_size = QSize(std::min(x(widget.width() - 1) + m_thickness, painted.width()),
+                       std::min(y(widget.height() - 1) + m_thickness, painted.height()));
+        // Whatever Qt keeps below the world transform (the scale, a redirection), undone, so that
+        // a point of this painter is a device pixel counted from the box's corner.
         m_painter.save();
         m_painter.resetTransform();
-        m_painter.scale(1 / m_ratio, 1 / m_ratio);
+        m_painter.setWorldTransform(QTransform::fromTranslate(m_first.x(), m_first.y()) *
+                                    m_painter.deviceTransform().inverted());
     }
     ~DevicePainter() { m_painter.restore(); }
     DevicePainter(const DevicePainter&) = delete;
@@ -29,13 +45,14 @@ public:
     QRect all() const { return QRect(QPoint(0, 0), m_size); }
     // How many device pixels thick a one-pixel edge is.
     int thickness() const { return m_thickness; }
-    // A logical x or y as a device one.
-    int toDevice(qreal logical) const { return int(std::lround(logical * m_ratio)); }
+    // Where the widget's logical column or row begins, in device pixels from the box's corner.
+    int x(int logical) const { return qRound(m_origin.x() + logical * m_ratio) - m_first.x(); }
+    int y(int logical) const { return qRound(m_origin.y() + logical * m_ratio) - m_first.y(); }
 
     void fill(const QRect& rect, const QColor& colour) { m_painter.fillRect(rect, colour); }
 
-    // A ring `inset` edges in from the widget's border: light along the top and left, dark
-    // along the bottom and right, the dark one drawn last so that it has the two far corners.
+    // A ring `inset` edges in from the box's border: light along the top and left, dark along
+    // the bottom and right, the dark one drawn last so that it has the two far corners.
     void ring(int inset, const QColor& light, const QColor& dark)
     {
         const int t = m_thickness;
@@ -49,8 +66,10 @@ public:
 private:
     QPainter& m_painter;
     qreal m_ratio;
-    QSize m_size;
     int m_thickness;
+    QPointF m_origin; // the widget's corner on the device, maybe between pixels
+    QPoint m_first;   // the device pixel it rounds to
+    QSize m_size;
 };
 
 } // namespace molvara

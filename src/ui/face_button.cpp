@@ -21,7 +21,7 @@ void FaceButton::paintEvent(QPaintEvent*)
     const bool sunken = isDown();
     {
         DevicePainter device(painter, *this);
-        painter.fillRect(device.all(), m_faceColour);
+        device.fill(device.all(), m_faceColour);
         // A raised bevel, sunken while pressed.
         device.ring(0, sunken ? Qt::black : Qt::white, sunken ? Qt::white : Qt::black);
         device.ring(1, sunken ? m_faceColour.darker(160) : m_faceColour.lighter(140),

@@ -14,8 +14,8 @@ const QColor BorderColour(160, 160, 164);
 } // namespace
 
 FrameControl::FrameControl(const QString& caption, const QColor& background, const QColor& captionColour,
-                           QWidget* parent)
-    : QGroupBox(caption, parent), m_background(background), m_captionColour(captionColour)
+                           QWidget* parent, qreal zoom)
+    : QGroupBox(caption, parent), m_background(background), m_captionColour(captionColour), m_zoom(zoom)
 {
 }
 
@@ -29,22 +29,23 @@ void FrameControl::setBackgroundColour(const QColor& colour)
 QRect FrameControl::captionRect() const
 {
     const QFontMetrics metrics(font());
-    return QRect(CaptionLeft, 0, metrics.horizontalAdvance(title()) + CaptionMargin + 2 * CaptionPadding,
+    return QRect(qRound(CaptionLeft * m_zoom), 0,
+                 metrics.horizontalAdvance(title()) + qRound((CaptionMargin + 2 * CaptionPadding) * m_zoom),
                  metrics.height());
 }
 
 void FrameControl::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), m_background);
     const QRect caption = captionRect();
     {
         // A one-pixel border, open along the top where the caption crosses it.
         DevicePainter device(painter, *this);
         const QRect all = device.all();
         const int t = device.thickness();
-        const int gapLeft = device.toDevice(caption.left());
-        const int gapRight = device.toDevice(caption.right() + 1);
+        const int gapLeft = device.x(caption.left());
+        const int gapRight = device.x(caption.right() + 1);
+        device.fill(all, m_background);
         device.fill(QRect(0, 0, gapLeft, t), BorderColour);
         device.fill(QRect(gapRight, 0, all.width() - gapRight, t), BorderColour);
         device.fill(QRect(0, 0, t, all.height()), BorderColour);
@@ -53,8 +54,8 @@ void FrameControl::paintEvent(QPaintEvent*)
     }
     painter.setPen(m_captionColour);
     painter.setFont(font());
-    painter.drawText(caption.adjusted(CaptionPadding, 0, -CaptionPadding, 0), Qt::AlignHCenter | Qt::AlignTop,
-                     title());
+    const int padding = qRound(CaptionPadding * m_zoom);
+    painter.drawText(caption.adjusted(padding, 0, -padding, 0), Qt::AlignHCenter | Qt::AlignTop, title());
 }
 
 } // namespace molvara

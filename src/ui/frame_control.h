@@ -13,8 +13,9 @@ class FrameControl : public QGroupBox
     Q_OBJECT
 
 public:
+    // The caption's place and margins are `zoom` times their laid-out size, as the window is.
     FrameControl(const QString& caption, const QColor& background, const QColor& captionColour,
-                 QWidget* parent = nullptr);
+                 QWidget* parent = nullptr, qreal zoom = 1.0);
 
     QColor backgroundColour() const { return m_background; }
     void setBackgroundColour(const QColor& colour);
@@ -28,6 +29,7 @@ private:
 
     QColor m_background;
     QColor m_captionColour;
+    qreal m_zoom;
 };
 
 } // namespace molvara

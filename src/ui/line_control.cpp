@@ -2,13 +2,18 @@
 
 #include "ui/device_painter.h"
 
+#include <algorithm>
+
 namespace molvara {
 
 LineControl::LineControl(QPoint from, QPoint to, const QColor& colour, QWidget* parent)
     : QWidget(parent), m_from(from), m_to(to), m_colour(colour)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setGeometry(QRect(from, to).normalized());
+    // Both end points included, whichever way the line is given: Qt 6's normalized() would
+    // drop the end pixels of a line given bottom to top.
+    setGeometry(QRect(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
+                      QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y()))));
 }
 
 void LineControl::setLineColour(const QColor& colour)
@@ -24,10 +29,7 @@ void LineControl::paintEvent(QPaintEvent*)
     // pixels on a scaled screen.
     QPainter painter(this);
     DevicePainter device(painter, *this);
-    const QRect all = device.all();
-    device.fill(QRect(0, 0, width() > 1 ? all.width() : device.thickness(),
-                      height() > 1 ? all.height() : device.thickness()),
-                m_colour);
+    device.fill(device.all(), m_colour);
 }
 
 } // namespace molvara

@@ -1,5 +1,7 @@
 #include "picture_panel.h"
 
+#include "ui/device_painter.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -58,6 +60,27 @@ void PicturePanel::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), m_background);
     const QPixmap shown = picture();
     painter.drawPixmap(m_offset, shown);
+    // A panel reached with Tab shows that it has the focus; the splash window's panel, which
+    // holds the focus all along, does not.
+    if (hasFocus() && focusPolicy() == Qt::TabFocus) {
+        // White against the dark window ground, black against the light pictures.
+        DevicePainter device(painter, *this);
+        device.ring(0, Qt::white, Qt::white);
+        device.ring(1, Qt::black, Qt::black);
+        device.ring(2, Qt::black, Qt::black);
+    }
+}
+
+void PicturePanel::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PicturePanel::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void PicturePanel::keyPressEvent(QKeyEvent* event)

@@ -9,7 +9,8 @@ namespace molvara {
 
 // Shows a picture at its own size from the top-left corner, cut off at the panel's edges;
 // the panel's colour shows where the picture does not reach. A picture kept without margins of
-// the panel's colour carries where it belongs as its offset.
+// the panel's colour carries where it belongs as its offset. Reached from the keyboard, it
+// shows a focus mark along its edges.
 class PicturePanel : public QWidget
 {
     Q_OBJECT
@@ -31,6 +32,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QColor m_background;

@@ -2,6 +2,7 @@
 
 #include "artwork/cards.h"
 #include "artwork/pictures.h"
+#include "ui/announcement.h"
 #include "ui/picture_panel.h"
 
 #include <QGuiApplication>
@@ -27,7 +28,7 @@ void describe(PicturePanel* panel, const CardDesign& card, const QString& name)
 
 } // namespace
 
-void givePanelsTheirPictures(const PanelArea& area)
+void givePanelsTheirPictures(const PanelArea& area, qreal zoom)
 {
     const std::pair<PanelView, Block> charts[] = {{PanelView::SBlockChart, Block::S},
                                                   {PanelView::PBlockChart, Block::P},
@@ -35,14 +36,16 @@ void givePanelsTheirPictures(const PanelArea& area)
                                                   {PanelView::FBlockChart, Block::F}};
     for (const auto& [view, block] : charts) {
         PicturePanel* panel = area.pictures[std::size_t(view)];
-        panel->setPictureSource(
-            [block = block] { return paintCard(blockChart(block), qGuiApp->devicePixelRatio()); });
+        panel->setPictureSource([block = block, zoom] {
+            return pictureForWindow(nullptr, qGuiApp->devicePixelRatio(), zoom,
+                                    [block](qreal scale) { return paintCard(blockChart(block), scale); });
+        });
         describe(panel, blockChart(block), QString());
     }
     PicturePanel* about = area.pictures[std::size_t(PanelView::AboutCard)];
-    about->setPictureSource([] {
-        const qreal ratio = qGuiApp->devicePixelRatio();
-        return storedOrPainted(StoredAboutCard, ratio, [ratio] { return paintCard(aboutCard(), ratio); });
+    about->setPictureSource([zoom] {
+        return pictureForWindow(StoredAboutCard, qGuiApp->devicePixelRatio(), zoom,
+                                [](qreal scale) { return paintCard(aboutCard(), scale); });
     });
     describe(about, aboutCard(), QStringLiteral("About Molvara"));
 }
@@ -54,7 +57,10 @@ void showPanelView(const PanelArea& area, PanelView view)
         if (i != std::size_t(view))
             area.pictures[i]->hide();
     area.informationPanel->hide();
-    area.pictures[std::size_t(view)]->show();
+    PicturePanel* shown = area.pictures[std::size_t(view)];
+    shown->show();
+    area.announcement->announce(shown->accessibleName() + QStringLiteral(". ") +
+                                shown->accessibleDescription());
 }
 
 } // namespace molvara

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QtGlobal>
 #include <array>
 
 class QWidget;
 
 namespace molvara {
 
+class Announcement;
 class PicturePanel;
 
 // What the left-hand panel area of the main window can show besides the information panel.
@@ -25,12 +27,16 @@ struct PanelArea
 {
     std::array<PicturePanel*, PanelViewCount> pictures{};
     QWidget* informationPanel = nullptr;
+    // Tells a screen reader what a view shows.
+    Announcement* announcement = nullptr;
 };
 
-// Gives each picture panel its chart or the About card, painted when the panel is first shown.
-void givePanelsTheirPictures(const PanelArea& area);
+// Gives each picture panel its chart or the About card, painted when the panel is first shown,
+// `zoom` times its own size as the window is.
+void givePanelsTheirPictures(const PanelArea& area, qreal zoom);
 
-// Shows the view's picture panel alone, with the information panel hidden.
+// Shows the view's picture panel alone, with the information panel hidden, and reads its
+// heading and text to screen readers, as a selection's facts are read.
 void showPanelView(const PanelArea& area, PanelView view);
 
 } // namespace molvara

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # What a screen reader gets from the built program, over AT-SPI in a private session under Xvfb:
-# the element buttons' names and descriptions, and the announcement that follows a selection
-# made from the keyboard. Screenshots of what it saw go to the folder given as the second argument.
+# the element buttons' names and descriptions, the announcements of a chart and of a selection
+# made from the keyboard, the focus in the menus and an element found by typing. Where Orca is
+# installed it listens too, and what it said is checked from its debug log. Screenshots of what
+# it saw go to the folder given as the second argument.
 set -euo pipefail
 
 program=${1:?usage: accessibility_test.sh PROGRAM SCREENSHOT_DIR}
@@ -30,6 +32,13 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 pass() { echo "PASS: $*"; }
 
+orca=0
+if command -v orca >/dev/null; then
+  a11y_session_start_orca "$work/orca.log" && orca=1 || fail "Orca did not start"
+else
+  echo "orca is not installed: what a screen reader says is not checked, only what it is told"
+fi
+
 "$program" >"$work/program.log" 2>&1 &
 app_pid=$!
 splash=$(wait_for_window '^     Quillmoor$' 10) || { echo "no splash window appeared" >&2; cat "$work/program.log" >&2; exit 1; }
@@ -44,22 +53,80 @@ if grep -qP '^push button\tCobalt\tCo, 27, transition metal\t' "$work/buttons.tx
 else
   fail "no button named Cobalt with its description: $(grep -i cobalt "$work/buttons.txt" || echo none)"
 fi
-described=$(grep -cP '^push button\t[^\t]+\t[A-Z][a-z]?, [0-9]+, [a-z -]+\t' "$work/buttons.txt" || true)
+if grep -qP '^push button\tHydrogen\tH, 1, non-metal, grouped with the alkali metals\t' "$work/buttons.txt"; then
+  pass "hydrogen's button is described as a non-metal grouped with the alkali metals"
+else
+  fail "hydrogen's description: $(grep -P '^push button\tHydrogen\t' "$work/buttons.txt" || echo none)"
+fi
+described=$(grep -cP '^push button\t[^\t]+\t[A-Z][a-z]?, [1-9][0-9]*, [a-z ,-]+\t' "$work/buttons.txt" || true)
 if [[ "$described" == 118 ]]; then pass "all 118 element buttons carry a name and a description"; else fail "$described element buttons carry a name and a description"; fi
 
+# Each step waits for what the program tells a screen reader before the next one.
+step() { # WHAT -- PROBE-WAIT-ARGUMENTS...
+  local what=$1
+  shift
+  if "${probe[@]}" wait --app molvara --window Molvara "$@" >"$work/event.json"; then
+    pass "$what: $(head -c 100 "$work/event.json")"
+  else
+    fail "$what"
+  fi
+}
+
+# Typing an atomic number moves the focus to the element, as an arrow would.
+step "typing 26 moves the focus to iron" --type focus: --role "push button" --name '^Iron$' --key 2 --key 6
+
+# A chart shown from the keyboard is announced: its heading, then its text.
+step "the s-block chart is announced" --type object:state-changed:showing --role notification \
+  --name '^S-BLOCK ELEMENTS\. The s-block elements are those' --key ctrl+s
+import -window root "$shots/accessibility-s-block-chart.png"
+
+# F10 opens the first menu on its first item; Right moves to the next menu on its first item.
+# After Qt has reported the grid's button focused (it hands the focus back to it for a moment),
+# the program reports the open menu focused, described by its highlighted item.
+step "F10 ends on the first menu, on its first item" --type focus: --role "popup menu" \
+  --name '^Periodic Blocks$' --key F10
+step "Right ends on the Change menu, on its first item" --type focus: --role "popup menu" \
+  --name '^Change$' --key Right
+import -window root "$shots/accessibility-change-menu.png"
+step "Escape twice goes back to the grid" --type focus: --role "push button" --name '^Iron$' \
+  --key Escape --key Escape
+
 # Keys alone: from hydrogen down to potassium and along to cobalt, then Space to select it.
-keys=()
+keys=(--key ctrl+Home)
 for key in Down Down Down Right Right Right Right Right Right Right Right space; do keys+=(--key "$key"); done
-if "${probe[@]}" wait --app molvara --window Molvara --type object:state-changed:showing \
-     --role notification --name '^Cobalt, Co\. Atomic Number: 27\.' "${keys[@]}" >"$work/event.json"; then
-  pass "selecting cobalt by keyboard is announced: $(head -c 120 "$work/event.json")"
-else
-  fail "no announcement of cobalt after its selection by keyboard"
-fi
+step "selecting cobalt by keyboard is announced" --type object:state-changed:showing --role notification \
+  --name '^Cobalt, Co\. Atomic Number: 27\.' "${keys[@]}"
 import -window root "$shots/accessibility-cobalt.png"
+
+# What Orca said, in order: the steps above, heard.
+if ((orca == 1)); then
+  a11y_session_stop_orca
+  "${probe[@]}" spoken "$work/orca.log" >"$work/spoken.txt"
+  cp "$work/spoken.txt" "$shots/orca-spoken.txt"
+  said() { grep -qxF -- "$1" "$work/spoken.txt"; }
+  # Whether the lines are said one right after the other.
+  said_in_a_row() { grep -xF -A1 -- "$1" "$work/spoken.txt" | grep -qxF -- "$2"; }
+  if said "H, 1, non-metal, grouped with the alkali metals."; then pass "Orca says what hydrogen is"; else fail "Orca did not describe hydrogen"; fi
+  if said_in_a_row "Iron push button." "Fe, 26, transition metal."; then pass "Orca says the element typed"; else fail "Orca did not say iron after 26 was typed"; fi
+  if grep -q "^notification S-BLOCK ELEMENTS\. The s-block elements are those .*They are good reducing agents\.$" "$work/spoken.txt"; then
+    pass "Orca reads the s-block chart when it is shown"
+  else
+    fail "Orca did not read the s-block chart"
+  fi
+  if said_in_a_row "Periodic Blocks popup menu." "s-block."; then pass "Orca says the first menu and its first item after F10"; else fail "Orca did not say the Periodic Blocks menu and s-block after F10"; fi
+  if said_in_a_row "Change popup menu." "Background picture.."; then pass "Orca says the Change menu and its first item after Right"; else fail "Orca did not say the Change menu and Background picture.. after Right"; fi
+  # From the first menu to the end of the move to the next, nothing of the grid.
+  heard=$(sed -n '/^Periodic Blocks popup menu\.$/,/^Background picture\.\.$/p' "$work/spoken.txt")
+  if [[ -n "$heard" ]] && ! grep -q "push button" <<<"$heard"; then
+    pass "Orca says nothing of the grid while the menus are open"
+  else
+    fail "Orca spoke of the grid in the menus: $(tr '\n' '|' <<<"$heard")"
+  fi
+fi
 
 if ((failures > 0)); then
   echo "--- program output" >&2
   cat "$work/program.log" >&2 || true
+  [[ -f "$work/spoken.txt" ]] && { echo "--- Orca said" >&2; cut -c1-160 "$work/spoken.txt" >&2; }
   exit 1
 fi

@@ -28,11 +28,15 @@ up to --timeout seconds (default 10) for the application and its window to appea
       the keyboard focus.
 
   atspi_probe.py wait --app Molvara --type object:state-changed:showing [--role notification]
-                      [--name REGEX] [--detail1 1] [--key space ...] [--timeout S]
-      Presses the keys (if any), then waits for the first event of that type (a prefix:
-      "object:state-changed" matches every state) from an object whose role and name match;
-      prints it as JSON and exits 0, or exits 1 when none came in time. Events that arrive
-      before the keys are pressed are ignored.
+                      [--name REGEX] [--detail1 1] [--count N] [--key space ...] [--timeout S]
+      Presses the keys (if any), then waits for the first event (or the Nth, with --count) of
+      that type (a prefix: "object:state-changed" matches every state) from an object whose
+      role and name match; prints it as JSON and exits 0, or exits 1 when none came in time.
+      Events that arrive before the keys are pressed are ignored.
+
+  atspi_probe.py spoken ORCA_DEBUG_LOG
+      What Orca said, in order, one utterance a line, read from its debug log (orca
+      --debug-file). No application needed.
 
 Exit status: 0 on success, 1 when what was asked for did not happen, 2 on a usage error or
 when the application or window never appeared.
@@ -236,7 +240,7 @@ def record(options):
 def wait(options):
     started = time.time()
     pattern = re.compile(options.name) if options.name is not None else None
-    state = {"armed": False, "found": None}
+    state = {"armed": False, "found": None, "seen": 0}
 
     def matches(event):
         if not event.type.startswith(options.type) or not from_application(event, options.app):
@@ -249,8 +253,10 @@ def wait(options):
 
     def on_event(event):
         if state["armed"] and state["found"] is None and matches(event):
-            state["found"] = event_record(event, started)
-            pyatspi.Registry.stop()
+            state["seen"] += 1
+            if state["seen"] >= options.count:
+                state["found"] = event_record(event, started)
+                pyatspi.Registry.stop()
 
     def after_settle():
         if options.key:
@@ -265,6 +271,20 @@ def wait(options):
             options.type, options.role or "object", options.name or "", options.timeout))
         return 1
     print(json.dumps(state["found"]))
+    return 0
+
+
+def spoken(log):
+    """Orca's utterances, in order, one a line."""
+    marker = "SPEECH OUTPUT: '"
+    with open(log, errors="replace") as lines:
+        for line in lines:
+            if marker not in line:
+                continue
+            # "HH:MM:SS.us - SPEECH OUTPUT: 'text'{'established': False}", a blank at times
+            # before the brace.
+            text = line.split(marker, 1)[1].rsplit("{", 1)[0].rstrip()
+            print(text[:-1].strip() if text.endswith("'") else text.strip())
     return 0
 
 
@@ -296,8 +316,13 @@ def main():
     waiter.add_argument("--role", help="the source's role name, e.g. 'push button', 'notification'")
     waiter.add_argument("--name", help="a regular expression the source's name must contain")
     waiter.add_argument("--detail1", type=int)
+    waiter.add_argument("--count", type=int, default=1, help="wait for this many matching events")
+    spoken_parser = commands.add_parser("spoken")
+    spoken_parser.add_argument("log")
     options = parser.parse_args()
 
+    if options.command == "spoken":
+        return spoken(options.log)
     if options.command == "apps":
         desktop = pyatspi.Registry.getDesktop(0)
         for index in range(safe(lambda: desktop.childCount, 0)):

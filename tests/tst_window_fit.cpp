@@ -1,0 +1,276 @@
+// Both windows on screens of many sizes and scales. A screen's size and scale are fixed when a
+// program starts, so each case runs this same test program again, on an offscreen screen of that
+// size (a configuration file) and at that scale (QT_SCALE_FACTOR), where it opens both windows and
+// checks them (TestWindowsOnThisScreen).
+#include "artwork/pictures.h"
+#include "mainwindow/main_window.h"
+#include "scripted_dialogs.h"
+#include "splash/splash_window.h"
+#include "test_support.h"
+#include "ui/client_area.h"
+#include "ui/picture_panel.h"
+#include "ui/window_fit.h"
+
+#include <QMenuBar>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <cmath>
+
+using namespace molvara;
+
+namespace {
+
+// Which windows the case expects as laid out, the splash window and the main window ("10": the
+// splash window alone), told to the program that runs it.
+const char* const LaidOutVariable = "MOLVARA_TEST_WINDOWS_AS_LAID_OUT";
+
+// A title bar as tall as the usual Linux desktops draw it, or taller.
+constexpr int TitleBar = 40;
+
+const QSize SplashLaidOut(1041, 769);
+const QSize MainClientLaidOut(1016, 692);
+
+// Every control of a window, wherever it lies: the window's own descendants with a name.
+QList<QWidget*> controlsOf(QWidget* window)
+{
+    QList<QWidget*> controls;
+    for (QWidget* child : window->findChildren<QWidget*>())
+        if (!child->isWindow() && !child->objectName().isEmpty() &&
+            !child->objectName().startsWith(QLatin1String("qt_")))
+            controls << child;
+    return controls;
+}
+
+} // namespace
+
+// Run once per case, by TestWindowFit, on the screen of the case.
+class TestWindowsOnThisScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void splashWindowFits();
+    void mainWindowFits();
+
+private:
+    void fitsWithRoomForATitleBar(QWidget& window);
+    void everyControlLiesInside(QWidget& window, const QStringList& reachingOut);
+
+    bool m_splashAsLaidOut = false;
+    bool m_mainAsLaidOut = false;
+    QRect m_available;
+};
+
+void TestWindowsOnThisScreen::initTestCase()
+{
+    const QString laidOut = qEnvironmentVariable(LaidOutVariable);
+    m_splashAsLaidOut = laidOut.startsWith(QLatin1Char('1'));
+    m_mainAsLaidOut = laidOut.endsWith(QLatin1Char('1'));
+    m_available = QGuiApplication::primaryScreen()->availableGeometry();
+    qInfo("available %d,%d %dx%d at a ratio of %g", m_available.x(), m_available.y(), m_available.width(),
+          m_available.height(), qApp->devicePixelRatio());
+}
+
+void TestWindowsOnThisScreen::fitsWithRoomForATitleBar(QWidget& window)
+{
+    // The offscreen platform's frame is a thin border; a window manager's title bar in place of
+    // its top border pushes the window down from where the frame's corner stays.
+    const QRect frame = window.frameGeometry();
+    const int topBorder = window.geometry().top() - frame.top();
+    const QRect framed(frame.topLeft(), frame.size() + QSize(0, TitleBar - topBorder));
+    QVERIFY2(m_available.contains(framed),
+             qPrintable(QStringLiteral("%1 at %2,%3 %4x%5, with a title bar %6 high")
+                            .arg(window.windowTitle().trimmed())
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())
+                            .arg(framed.height())));
+    // In the middle across, and no more room above than below the title bar.
+    QVERIFY(qAbs(frame.center().x() - m_available.center().x()) <= 1);
+}
+
+void TestWindowsOnThisScreen::everyControlLiesInside(QWidget& window, const QStringList& reachingOut)
+{
+    const QList<QWidget*> controls = controlsOf(&window);
+    QVERIFY(controls.size() > 8);
+    for (QWidget* control : controls) {
+        if (reachingOut.contains(control->objectName()))
+            continue;
+        const QRect inWindow(control->mapTo(&window, QPoint()), control->size());
+        QVERIFY2(window.rect().contains(inWindow),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in a window of %6x%7")
+                                .arg(control->objectName())
+                                .arg(inWindow.x())
+                                .arg(inWindow.y())
+                                .arg(inWindow.width())
+                                .arg(inWindow.height())
+                                .arg(window.width())
+                                .arg(window.height())));
+    }
+}
+
+void TestWindowsOnThisScreen::splashWindowFits()
+{
+    SplashWindow splash;
+    splash.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&splash));
+    fitsWithRoomForATitleBar(splash);
+    everyControlLiesInside(splash, {});
+    if (m_splashAsLaidOut)
+        QCOMPARE(splash.size(), SplashLaidOut);
+    else
+        QVERIFY(splash.width() < SplashLaidOut.width() && splash.height() < SplashLaidOut.height());
+
+    // Uniformly smaller: the maker's name keeps its place and size in proportion to the window.
+    const qreal zoom = qreal(splash.height()) / SplashLaidOut.height();
+    QWidget* maker = splash.findChild<QWidget*>("Label1");
+    QVERIFY(qAbs(maker->x() - 200 * zoom) <= 1);
+    QVERIFY(qAbs(maker->y() - 560 * zoom) <= 1);
+    QVERIFY(qAbs(maker->font().pointSizeF() / 27.75 - zoom) < 0.002);
+
+    // The picture scales with the window, painted for the screen's pixels.
+    const QPixmap picture = splash.picturePanel()->picture();
+    const qreal ratio = splash.devicePixelRatioF();
+    QCOMPARE(picture.devicePixelRatio(), ratio);
+    // (At a ratio and a zoom of 1 it is the stored picture, kept without its black margins.)
+    if (!m_splashAsLaidOut || ratio != 1.0) {
+        QVERIFY2(qAbs(picture.deviceIndependentSize().width() - 1024 * zoom) <= 2,
+                 qPrintable(QString::number(picture.deviceIndependentSize().width())));
+        QCOMPARE(picture.width(), int(std::ceil(1024 * zoom * ratio)));
+    }
+}
+
+void TestWindowsOnThisScreen::mainWindowFits()
+{
+    test::ScriptedMessageBoxes boxes;
+    test::ScriptedChoosers choosers;
+    MainWindow window(boxes, choosers);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    fitsWithRoomForATitleBar(window);
+    // Line13 runs on below the client area by design, where the window cuts it off.
+    everyControlLiesInside(window, {QStringLiteral("Line13")});
+    QCOMPARE(window.height(), window.menuBar()->height() + window.clientArea()->height());
+    if (m_mainAsLaidOut) {
+        QCOMPARE(window.zoom(), 1.0);
+        QCOMPARE(window.clientArea()->size(), MainClientLaidOut);
+    } else {
+        QVERIFY(window.zoom() < 1.0);
+        QVERIFY(qAbs(window.clientArea()->width() - MainClientLaidOut.width() * window.zoom()) <= 1);
+        QVERIFY(qAbs(window.clientArea()->height() - MainClientLaidOut.height() * window.zoom()) <= 1);
+    }
+    // The About card shown as it opens takes the zoom too, and so does a background picture.
+    const auto* about = window.clientArea()->findChild<PicturePanel*>("Picture5");
+    QVERIFY(qAbs(about->picture().deviceIndependentSize().width() - 396 * window.zoom()) <= 2);
+    QPixmap red(200, 200);
+    red.fill(Qt::red);
+    window.clientArea()->setBackgroundPicture(red);
+    const QImage shown = window.clientArea()->grab().toImage();
+    const qreal ratio = window.devicePixelRatioF();
+    const int edge = int(200 * window.zoom() * ratio);
+    QCOMPARE(shown.pixelColor(edge - 2, 2), QColor(Qt::red));
+    QVERIFY(shown.pixelColor(edge + 2, 2) != QColor(Qt::red));
+}
+
+// Runs TestWindowsOnThisScreen on each screen of its table.
+class TestWindowFit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void zoomIsOneWhereTheWindowFits();
+    void windowsFitTheirScreen_data();
+    void windowsFitTheirScreen();
+};
+
+void TestWindowFit::zoomIsOneWhereTheWindowFits()
+{
+    const QSize laidOut(1000, 700);
+    const QSize menuBar(0, 20);
+    // Exactly enough: the window, its menu bar and room for a frame.
+    const QRect enough(0, 0, 1000 + 4, 700 + 20 + 42);
+    QCOMPARE(zoomToFit(laidOut, menuBar, enough), 1.0);
+    QCOMPARE(zoomToFit(laidOut, menuBar, enough.adjusted(0, 0, 500, 500)), 1.0);
+    // One pixel short in either direction is too small.
+    QVERIFY(zoomToFit(laidOut, menuBar, enough.adjusted(0, 0, -1, 0)) < 1.0);
+    QVERIFY(zoomToFit(laidOut, menuBar, enough.adjusted(0, 0, 0, -1)) < 1.0);
+    // The menu bar keeps its height: the client area alone shrinks, by the tighter direction.
+    QCOMPARE(zoomToFit(laidOut, menuBar, QRect(0, 0, 2000, 350 + 20 + 42)), 0.5);
+    // No screen known: as laid out.
+    QCOMPARE(zoomToFit(laidOut, menuBar, QRect()), 1.0);
+}
+
+void TestWindowFit::windowsFitTheirScreen_data()
+{
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<QString>("asLaidOut"); // the splash window, the main window
+    // clang-format off
+    QTest::addRow("1920 x 1080")            << QRect(0, 0, 1920, 1080) << 1.0  << "11";
+    QTest::addRow("1920 x 1080 at 125 %%")   << QRect(0, 0, 1920, 1080) << 1.25 << "11";
+    QTest::addRow("1920 x 1080 at 150 %%")   << QRect(0, 0, 1920, 1080) << 1.5  << "00";
+    QTest::addRow("1920 x 1080 at 175 %%")   << QRect(0, 0, 1920, 1080) << 1.75 << "00";
+    QTest::addRow("1920 x 1080 at 200 %%")   << QRect(0, 0, 1920, 1080) << 2.0  << "00";
+    QTest::addRow("2560 x 1440 at 200 %%")   << QRect(0, 0, 2560, 1440) << 2.0  << "00";
+    QTest::addRow("3840 x 2160 at 300 %%")   << QRect(0, 0, 3840, 2160) << 3.0  << "00";
+    QTest::addRow("3840 x 2160 at 150 %%")   << QRect(0, 0, 3840, 2160) << 1.5  << "11";
+    // A desktop panel of 27 pixels takes its height from the available area.
+    QTest::addRow("1366 x 768 with a panel") << QRect(0, 0, 1366, 741) << 1.0  << "00";
+    QTest::addRow("1280 x 1024")            << QRect(0, 0, 1280, 1024) << 1.0  << "11";
+    QTest::addRow("1280 x 800")             << QRect(0, 0, 1280, 800)  << 1.0  << "01";
+    QTest::addRow("1024 x 768")             << QRect(0, 0, 1024, 768)  << 1.0  << "01";
+    QTest::addRow("800 x 600")              << QRect(0, 0, 800, 600)   << 1.0  << "00";
+    QTest::addRow("right of another screen at 150 %%") << QRect(1920, 0, 1920, 1080) << 1.5 << "00";
+    // clang-format on
+}
+
+void TestWindowFit::windowsFitTheirScreen()
+{
+    QFETCH(QRect, screen);
+    QFETCH(qreal, scale);
+    QFETCH(QString, asLaidOut);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile configuration(folder.filePath(QStringLiteral("screen.json")));
+    QVERIFY(configuration.open(QIODevice::WriteOnly));
+    configuration.write(
+        QStringLiteral(R"({"screens": [{"name": "case", "x": %1, "y": %2, "width": %3, )"
+                       R"("height": %4, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.0}]})")
+            .arg(screen.x())
+            .arg(screen.y())
+            .arg(screen.width())
+            .arg(screen.height())
+            .toUtf8());
+    configuration.close();
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                       QStringLiteral("offscreen:configfile=") + configuration.fileName());
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+    environment.insert(QString::fromLatin1(LaidOutVariable), asLaidOut);
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(program.waitForFinished(60000));
+    const QByteArray output = program.readAll();
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0, output.constData());
+}
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    application.setQuitOnLastWindowClosed(false);
+    molvara::MolvaraApplication::prepareLook();
+    if (qEnvironmentVariableIsSet(LaidOutVariable)) {
+        TestWindowsOnThisScreen onThisScreen;
+        return QTest::qExec(&onThisScreen, argc, argv);
+    }
+    TestWindowFit fit;
+    return QTest::qExec(&fit, argc, argv);
+}
+
+#include "tst_window_fit.moc"
