@@ -3,8 +3,9 @@
 // resident memory a while after each and the CPU time the program spent getting there. Prints
 // one JSON line: times in ms (the first window's since the fork, the second's since the Enter).
 //
-//   window_probe --first-title T --second-title T [--second-colours RRGGBB,...] -- PROGRAM ARGS
+//   window_probe --first-title T [--second-title T] [--second-colours RRGGBB,...] -- PROGRAM ARGS
 //
+// Without --second-title only the first window is measured (a program with one window).
 // Painting is watched with XDamage, so the probe sleeps until the program draws and costs the
 // program no CPU while it starts; an image is fetched only after a damage report.
 #include <X11/Xatom.h>
@@ -105,8 +106,8 @@ Options parseOptions(int argc, char** argv)
         } else
             fail("unknown option " + arg);
     }
-    if (options.command.empty() || options.firstTitle.empty() || options.secondTitle.empty())
-        fail("usage: window_probe --first-title T --second-title T [--second-colours RRGGBB,...] "
+    if (options.command.empty() || options.firstTitle.empty())
+        fail("usage: window_probe --first-title T [--second-title T] [--second-colours RRGGBB,...] "
              "[--min-pixels N] [--settle-ms MS] [--timeout-ms MS] -- PROGRAM [ARGS...]");
     options.command.push_back(nullptr);
     return options;
@@ -200,6 +201,13 @@ public:
         const double firstCpu = cpuMs(g_program);
         waitUntil(firstMapped + m_options.settleMs);
         const long firstResident = residentKiB(g_program);
+        if (m_options.secondTitle.empty()) {
+            std::printf(
+                "{\"mapped_ms\": %.3f, \"painted_ms\": %.3f, \"cpu_ms\": %.3f, \"rss_first_kib\": %ld}\n",
+                firstMapped, firstPainted, firstCpu, firstResident);
+            endProgram();
+            return;
+        }
 
         // Without a window manager nobody gives the window the keyboard focus.
         XSetInputFocus(m_display, first, RevertToParent, CurrentTime);
@@ -225,13 +233,18 @@ public:
                     "\"rss_second_kib\": %ld}\n",
                     firstMapped, firstPainted, firstCpu, firstResident, secondMapped - enterSent,
                     secondPainted - enterSent, secondCpu, secondResident);
+        endProgram();
+    }
+
+private:
+    static void endProgram()
+    {
         std::fflush(stdout);
         kill(g_program, SIGTERM);
         waitpid(g_program, nullptr, 0);
         g_program = -1;
     }
 
-private:
     double elapsedMs() const
     {
         return std::chrono::duration<double, std::milli>(Clock::now() - m_start).count();
