@@ -2,6 +2,7 @@
 #include "artwork/pictures.h"
 #include "mainwindow/main_window.h"
 #include "scripted_dialogs.h"
+#include "splash/splash_window.h"
 #include "test_support.h"
 #include "ui/client_area.h"
 #include "ui/picture_panel.h"
@@ -44,6 +45,7 @@ private slots:
     void panelsShowThePicturesFromTheirCorner();
     void storedPicturesAreWhatTheCodePaints_data();
     void storedPicturesAreWhatTheCodePaints();
+    void splashWindowOpensWithItsTextsAsPicture();
 };
 
 void TestCards::charts_data()
@@ -174,13 +176,14 @@ void TestCards::storedPicturesAreWhatTheCodePaints_data()
     QTest::addColumn<QImage>("painted");
     QTest::addRow("splash image") << StoredSplashImage << splashImage(1.0);
     QTest::addRow("About card") << StoredAboutCard << paintCard(aboutCard(), 1.0);
+    QTest::addRow("splash window as it opens") << StoredSplashOpening << SplashWindow::paintOpening();
 }
 
 void TestCards::storedPicturesAreWhatTheCodePaints()
 {
     QFETCH(QString, name);
     QFETCH(QImage, painted);
-    const QImage stored(QStringLiteral(":/pictures/") + name);
+    const QImage stored = storedPicture(qPrintable(name));
     QVERIFY(!stored.isNull());
     QCOMPARE(stored.format(), QImage::Format_RGB32);
     // Stored without margins of its corner's colour, placed back by its offset.
@@ -191,6 +194,29 @@ void TestCards::storedPicturesAreWhatTheCodePaints()
     // At a ratio of 1 the program shows the stored picture; at another it paints its own.
     QCOMPARE(storedOrPainted(qPrintable(name), 1.0, [] { return QImage(); }), stored);
     QVERIFY(storedOrPainted(qPrintable(name), 2.0, [] { return QImage(); }).isNull());
+}
+
+// The first frame shows the texts in the stored picture; once it is on screen the labels take
+// over, and nothing on the screen changes.
+void TestCards::splashWindowOpensWithItsTextsAsPicture()
+{
+    SplashWindow window;
+    window.timer()->stop();
+    auto* maker = window.findChild<QWidget*>("Label1");
+    auto* hint = window.findChild<QWidget*>("Label2");
+    QVERIFY(window.textsArePictured());
+    QVERIFY(maker->isHidden() && hint->isHidden());
+    const QImage opening = window.picturePanel()->picture();
+    QImage firstFrame(window.size(), QImage::Format_RGB32);
+    firstFrame.fill(Qt::black);
+    QPainter(&firstFrame).drawImage(opening.offset(), opening);
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(!window.textsArePictured());
+    QVERIFY(maker->isVisible() && hint->isVisible());
+    QVERIFY(window.picturePanel()->picture() != opening);
+    QCOMPARE(window.grab().toImage().convertToFormat(QImage::Format_RGB32), firstFrame);
 }
 
 MOLVARA_TEST_MAIN(TestCards)

@@ -455,7 +455,9 @@ void TestScaledLook::splashPictureIsPaintedAtTheScreensRatio()
     QVERIFY2(mixedBlocks > 1000, qPrintable(QString::number(mixedBlocks)));
 
     // The splash window's picture panel (its labels left out) shows exactly that, pixel for pixel,
-    // stored or painted.
+    // stored or painted, once the first frame has shown its texts.
+    splash.show();
+    QTRY_VERIFY(!splash.textsArePictured());
     QImage shown(splash.picturePanel()->size() * ratio, QImage::Format_RGB32);
     shown.setDevicePixelRatio(ratio);
     splash.picturePanel()->render(&shown, QPoint(), QRegion(), QWidget::DrawWindowBackground);

@@ -107,8 +107,10 @@ void TestShell::opensWithTheSplashWindowAlone()
     QCOMPARE(splash->focusWidget(), splash->picturePanel());
     QVERIFY(!m_shell->mainWindow());
 
-    // Every text of the splash panel shows in the window, which is centred on the screen.
+    // Every text of the splash panel shows in the window, which is centred on the screen; the
+    // labels take over from the opening picture once its first frame is painted.
     QVERIFY(splash->width() >= 889 && splash->height() >= 713);
+    QTRY_VERIFY(!splash->textsArePictured());
     const QRect screen = splash->screen()->availableGeometry();
     QVERIFY(qAbs(splash->frameGeometry().center().x() - screen.center().x()) <= 1 ||
             splash->width() >= screen.width());

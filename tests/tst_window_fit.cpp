@@ -132,7 +132,7 @@ void TestWindowsOnThisScreen::splashWindowFits()
     QVERIFY(qAbs(maker->font().pointSizeF() / 27.75 - zoom) < 0.002);
 
     // The picture scales with the window, painted for the screen's pixels.
-    const QPixmap picture = splash.picturePanel()->picture();
+    const QImage picture = splash.picturePanel()->picture();
     const qreal ratio = splash.devicePixelRatioF();
     QCOMPARE(picture.devicePixelRatio(), ratio);
     // (At a ratio and a zoom of 1 it is the stored picture, kept without its black margins.)
@@ -165,7 +165,7 @@ void TestWindowsOnThisScreen::mainWindowFits()
     // The About card shown as it opens takes the zoom too, and so does a background picture.
     const auto* about = window.clientArea()->findChild<PicturePanel*>("Picture5");
     QVERIFY(qAbs(about->picture().deviceIndependentSize().width() - 396 * window.zoom()) <= 2);
-    QPixmap red(200, 200);
+    QImage red(200, 200, QImage::Format_RGB32);
     red.fill(Qt::red);
     window.clientArea()->setBackgroundPicture(red);
     const QImage shown = window.clientArea()->grab().toImage();

@@ -1,38 +1,67 @@
-// Paints the pictures the program shows at a device pixel ratio of 1 (the splash image and the
-// About card) into picture files, with the program's own painting code and fonts, so that the
-// program decodes them instead of painting them while the user waits.
+// Paints the pictures the program shows at a device pixel ratio of 1 (the splash image, the
+// splash window as it opens, and the About card) into stored-picture files, with the program's
+// own painting code and fonts, so that the program shows them instead of painting them while the
+// user waits.
 //
 //   molvara_pictures OUTPUT_FOLDER
+//
+// Refuses, and so fails the build, where a font the pictures are drawn in is not installed:
+// every install would otherwise show another font's glyphs baked into its pictures.
 
 #include "app/fonts.h"
+#include "app/molvara_application.h"
 #include "artwork/cards.h"
 #include "artwork/pictures.h"
+#include "artwork/stored_pixels.h"
+#include "splash/splash_window.h"
 
+#include <QApplication>
 #include <QDir>
-#include <QGuiApplication>
+#include <QFile>
+#include <QFontInfo>
 #include <cstdio>
 
 namespace {
 
-// The picture without its margins of the colour of its top-left pixel, which its panel paints
-// anyway, and with where it belongs as its offset: fewer pixels to decode and to keep.
-QImage withoutMargins(const QImage& picture)
+// Every family the pictures ask for, with the family that must answer.
+std::vector<std::pair<QString, QString>> fontsDrawnIn()
 {
-    const QRgb margin = picture.pixel(0, 0);
-    QRect content;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (picture.pixel(x, y) != margin)
-                content |= QRect(x, y, 1, 1);
-    QImage trimmed = picture.copy(content);
-    trimmed.setOffset(content.topLeft());
-    return trimmed;
+    std::vector<std::pair<QString, QString>> fonts = molvara::layoutFontSubstitutes();
+    fonts.emplace_back(QStringLiteral("Dancing Script"), QStringLiteral("Dancing Script"));
+    return fonts;
+}
+
+bool fontsAreInstalled()
+{
+    bool installed = true;
+    for (const auto& [asked, expected] : fontsDrawnIn()) {
+        for (const bool bold : {false, true}) {
+            QFont font(asked);
+            font.setPointSizeF(12);
+            font.setBold(bold);
+            const QString answered = QFontInfo(font).family();
+            if (answered == expected)
+                continue;
+            std::fprintf(stderr,
+                         "molvara_pictures: the font \"%s\"%s is drawn in \"%s\", not in \"%s\"; install "
+                         "it (scripts/install-deps) before building\n",
+                         qPrintable(asked), bold ? " (bold)" : "", qPrintable(answered),
+                         qPrintable(expected));
+            installed = false;
+        }
+    }
+    return installed;
 }
 
 bool save(const QImage& picture, const QString& path)
 {
-    // Opaque, so stored without an alpha channel and read back as the window shows it.
-    if (picture.convertToFormat(QImage::Format_RGB32).save(path))
+    if (picture.isNull()) {
+        std::fprintf(stderr, "molvara_pictures: %s cannot be painted as laid out on this screen\n",
+                     qPrintable(path));
+        return false;
+    }
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(molvara::storedPixels(picture)) >= 0 && file.flush())
         return true;
     std::fprintf(stderr, "molvara_pictures: cannot write %s\n", qPrintable(path));
     return false;
@@ -42,7 +71,7 @@ bool save(const QImage& picture, const QString& path)
 
 int main(int argc, char** argv)
 {
-    QGuiApplication application(argc, argv);
+    QApplication application(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: molvara_pictures OUTPUT_FOLDER\n");
         return 2;
@@ -50,11 +79,15 @@ int main(int argc, char** argv)
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     if (!QDir().mkpath(folder.path()))
         return 1;
-    molvara::installFontSubstitutions();
-    // The splash image is black round its name, and so is its panel.
-    const bool saved = save(withoutMargins(molvara::splashImage(1.0)),
-                            folder.filePath(QString::fromLatin1(molvara::StoredSplashImage))) &&
-                       save(molvara::paintCard(molvara::aboutCard(), 1.0),
-                            folder.filePath(QString::fromLatin1(molvara::StoredAboutCard)));
+    molvara::MolvaraApplication::prepareLook();
+    if (!fontsAreInstalled())
+        return 1;
+    const auto path = [&](const char* name) { return folder.filePath(QString::fromLatin1(name)); };
+    // The splash pictures are black round their middles, and so is their panel.
+    const bool saved =
+        save(molvara::withoutMargins(molvara::splashImage(1.0)), path(molvara::StoredSplashImage)) &&
+        save(molvara::withoutMargins(molvara::SplashWindow::paintOpening()),
+             path(molvara::StoredSplashOpening)) &&
+        save(molvara::paintCard(molvara::aboutCard(), 1.0), path(molvara::StoredAboutCard));
     return saved ? 0 : 1;
 }

@@ -1,12 +1,12 @@
 #include "pictures.h"
 
+#include "artwork/stored_pixels.h"
 #include "ui/fatal_error.h"
 
-#include <QFileInfo>
 #include <QFont>
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResource>
 #include <cmath>
 
 namespace molvara {
@@ -136,15 +136,18 @@ QImage splashImage(qreal devicePixelRatio)
     return image;
 }
 
+QImage storedPicture(const char* name)
+{
+    const QResource resource(QStringLiteral(":/pictures/") + QLatin1String(name));
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+        return {};
+    return imageFromStoredPixels(resource.data(), resource.size());
+}
+
 QImage storedOrPainted(const char* name, qreal devicePixelRatio, const std::function<QImage()>& paint)
 {
     if (devicePixelRatio == 1.0) {
-        // Told the format, the reader goes straight to Qt's own reader of it instead of loading
-        // every image format plug-in to ask each whether it knows the data.
-        const QString path = QStringLiteral(":/pictures/") + QLatin1String(name);
-        QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
-        reader.setAutoDetectImageFormat(false);
-        QImage stored = reader.read();
+        QImage stored = storedPicture(name);
         if (!stored.isNull())
             return stored;
     }

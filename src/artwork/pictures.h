@@ -14,12 +14,18 @@ namespace molvara {
 inline constexpr QSize SplashImageSize{1024, 768};
 
 // The pictures the program shows at a device pixel ratio of 1 are painted once, at build time,
-// by this same code, and stored with the program under these names: decoding them costs less
-// than painting them. At any other ratio they are painted for the screen, so they stay sharp.
-// The splash image, black round a small middle, is a PNG without its margins; the About card,
-// whose streaks compress poorly, is stored as plain pixels (PPM), which read ten times faster.
-inline constexpr const char* StoredSplashImage = "splash.png";
-inline constexpr const char* StoredAboutCard = "about-card.ppm";
+// by this same code, and stored with the program under these names as the pixels the window
+// shows (artwork/stored_pixels.h): showing one then costs neither painting nor decoding. At any
+// other ratio they are painted for the screen, so they stay sharp. The splash image is stored
+// without its black margins.
+inline constexpr const char* StoredSplashImage = "splash.pixels";
+inline constexpr const char* StoredAboutCard = "about-card.pixels";
+// The splash window as it opens, its two texts drawn in: shown for its first frame, which then
+// needs no font (splash/splash_window.h).
+inline constexpr const char* StoredSplashOpening = "splash-opening.pixels";
+
+// The stored picture of that name, or a null image where none is stored.
+QImage storedPicture(const char* name);
 
 // The stored picture of that name at a ratio of 1, or what `paint` paints; `paint` also serves
 // where no picture is stored (the tool that stores them runs without any). A stored picture may

@@ -50,6 +50,13 @@ constexpr ControlDeclaration SplashLayout[] = {
 
 // The controls a tick shows and hides, in the order of SplashWindow::m_animated.
 constexpr const char* AnimatedControls[] = {"Label1", "Label2", "Label3", "La1", "La2", "La3", "La4", "La5"};
+// The texts shown as the window opens.
+constexpr const char* OpeningTexts[] = {"Label1", "Label2"};
+
+QImage splashPicture(qreal ratio, qreal zoom)
+{
+    return pictureForWindow(StoredSplashImage, ratio, zoom, [](qreal scale) { return splashImage(scale); });
+}
 
 constexpr int TickInterval = 500;
 
@@ -71,12 +78,23 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent)
     const BuiltControls built = buildControls(this, SplashLayout, m_zoom);
     m_picture = built.require<PicturePanel>("Picture1");
     const qreal ratio = devicePixelRatioF();
-    m_picture->setPictureSource([ratio, zoom = m_zoom] {
-        return pictureForWindow(StoredSplashImage, ratio, zoom,
-                                [](qreal scale) { return splashImage(scale); });
-    });
     for (std::size_t i = 0; i < m_animated.size(); ++i)
         m_animated[i] = built.require(AnimatedControls[i]);
+    for (std::size_t i = 0; i < m_openingTexts.size(); ++i)
+        m_openingTexts[i] = built.require(OpeningTexts[i]);
+    // Drawing text loads Qt's whole font database, which would hold up the first frame by more
+    // than everything else in it; so the first frame shows the texts as part of a stored picture,
+    // and the labels take over once it is on screen.
+    QImage opening = ratio == 1.0 && m_zoom == 1.0 ? storedPicture(StoredSplashOpening) : QImage();
+    m_textsArePictured = !opening.isNull();
+    if (m_textsArePictured) {
+        for (QWidget* text : m_openingTexts)
+            text->hide();
+        m_picture->setPictureSource([opening] { return opening; });
+        m_picture->installEventFilter(this);
+    } else {
+        m_picture->setPictureSource([ratio, zoom = m_zoom] { return splashPicture(ratio, zoom); });
+    }
 
     // The panel is the whole client area, so every text and the whole picture show.
     resize(m_picture->size());
@@ -129,8 +147,44 @@ void SplashWindow::closeEvent(QCloseEvent* event)
     emit endRequested();
 }
 
+bool SplashWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Queued, so that the labels come once the painted frame has gone to the screen.
+    if (watched == m_picture && event->type() == QEvent::Paint && m_textsArePictured)
+        QMetaObject::invokeMethod(this, &SplashWindow::showTextsAsLabels, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
+
+void SplashWindow::showTextsAsLabels()
+{
+    if (!m_textsArePictured)
+        return;
+    m_textsArePictured = false;
+    m_picture->removeEventFilter(this);
+    m_picture->setPictureSource(
+        [ratio = devicePixelRatioF(), zoom = m_zoom] { return splashPicture(ratio, zoom); });
+    for (QWidget* text : m_openingTexts)
+        text->show();
+}
+
+QImage SplashWindow::paintOpening()
+{
+    SplashWindow window;
+    if (window.zoom() != 1.0 || window.devicePixelRatioF() != 1.0)
+        return {};
+    window.m_timer->stop();
+    window.showTextsAsLabels();
+    // Shown, though never on a screen, so that its labels fit their texts as on the screen.
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.show();
+    // A grab, not a render into an image: an image's own resolution would size the texts.
+    return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 void SplashWindow::apply(const SplashFrame& frame)
 {
+    // A tick before the first frame was painted: the labels take over from the picture first.
+    showTextsAsLabels();
     const bool visible[] = {frame.makerNameVisible, frame.skipHintVisible,  frame.loadingVisible,
                             frame.blocksVisible[0], frame.blocksVisible[1], frame.blocksVisible[2],
                             frame.blocksVisible[3], frame.blocksVisible[4]};

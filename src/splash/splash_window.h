@@ -25,6 +25,13 @@ public:
     QTimer* timer() const { return m_timer; }
     const SplashAnimation& animation() const { return m_animation; }
 
+    // Whether the maker's name and the skip hint are, for now, part of the picture, as they are
+    // until the window's first frame is on screen where a picture of them is stored.
+    bool textsArePictured() const { return m_textsArePictured; }
+    // The window as it opens, texts and all, painted by its own controls: what is stored. Null
+    // where the screen would have the window drawn otherwise than as laid out.
+    static QImage paintOpening();
+
     // Every 500 ms for as long as the window lives, hidden or not.
     void onSplashTick();
     // Enter hands over to the main window at once; Escape ends the program; other keys do nothing.
@@ -33,6 +40,7 @@ public:
 protected:
     // Closing the window ends the program.
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void mainWindowRequested();
@@ -41,6 +49,7 @@ signals:
 
 private:
     void apply(const SplashFrame& frame);
+    void showTextsAsLabels();
 
     qreal m_zoom = 1.0;
     PicturePanel* m_picture;
@@ -48,6 +57,9 @@ private:
     SplashAnimation m_animation;
     // Label1, Label2, Label3, La1 to La5: the controls a tick shows and hides.
     std::array<QWidget*, 8> m_animated{};
+    // Label1 and Label2, which the window shows as it opens.
+    std::array<QWidget*, 2> m_openingTexts{};
+    bool m_textsArePictured = false;
 };
 
 } // namespace molvara

@@ -58,10 +58,16 @@ QWidget* makeLabel(QWidget* parent, const ControlDeclaration& d, qreal zoom)
 // A one-line box a little shorter than its font's deepest glyphs would cut their tails ("Mg" in
 // the 120-point symbol, whose box is sized for Windows' Times New Roman): such a label grows down
 // just that much. Labels are transparent, so the extra pixels hide nothing. Each font is measured
-// once, since measuring loads and shapes glyphs.
+// once in the program's life, since measuring loads and shapes glyphs.
 class DescenderDepths
 {
 public:
+    static DescenderDepths& shared()
+    {
+        static DescenderDepths depths;
+        return depths;
+    }
+
     void keepInside(QLabel* label)
     {
         // A blank label shows no tails: the splash window's blocks, for one.
@@ -92,9 +98,9 @@ private:
     QHash<QString, std::pair<int, int>> m_measured;
 };
 
-// A label hidden at first, itself or in a hidden frame, is measured when first shown instead, so
-// that its font is not loaded before a window needs it: the splash window's "Loading" shows half
-// a second after it opens, and the information panel's 120-point symbol at the first selection.
+// A label is measured when first shown, so that no font is loaded before a window needs it: the
+// splash window's first frame shows its texts as a picture, its "Loading" shows half a second
+// after it opens, and the information panel's 120-point symbol at the first selection.
 class DescendersWhenShown : public QObject
 {
 public:
@@ -104,7 +110,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show) {
-            DescenderDepths().keepInside(static_cast<QLabel*>(watched));
+            DescenderDepths::shared().keepInside(static_cast<QLabel*>(watched));
             deleteLater();
         }
         return false;
@@ -167,7 +173,6 @@ bool paintedOnContainer(ControlKind kind)
 
 BuiltControls buildControls(QWidget* clientArea, std::span<const ControlDeclaration> declarations, qreal zoom)
 {
-    DescenderDepths descenders;
     BuiltControls built;
     std::vector<QWidget*> widgets;
     widgets.reserve(declarations.size());
@@ -176,12 +181,8 @@ BuiltControls buildControls(QWidget* clientArea, std::span<const ControlDeclarat
         widget->setObjectName(QString::fromUtf8(d.name));
         built.add(widget);
         applyFont(widget, d.font, zoom);
-        if (auto* label = qobject_cast<QLabel*>(widget)) {
-            if ((d.flags & Hidden) || label->parentWidget()->isHidden())
-                new DescendersWhenShown(label);
-            else
-                descenders.keepInside(label);
-        }
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            new DescendersWhenShown(label);
         if (!d.toolTip.empty())
             widget->setToolTip(textOf(d.toolTip));
         if (!d.accessibleName.empty())

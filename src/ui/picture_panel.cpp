@@ -31,17 +31,16 @@ PicturePanel::PicturePanel(const QColor& background, QWidget* parent)
 void PicturePanel::setPictureSource(std::function<QImage()> source)
 {
     m_source = std::move(source);
-    m_picture = QPixmap();
+    m_picture = QImage();
     m_offset = QPoint();
     update();
 }
 
-QPixmap PicturePanel::picture() const
+QImage PicturePanel::picture() const
 {
     if (m_source) {
-        QImage image = m_source();
-        m_offset = image.offset();
-        m_picture = QPixmap::fromImage(std::move(image));
+        m_picture = m_source();
+        m_offset = m_picture.offset();
         m_source = nullptr;
     }
     return m_picture;
@@ -58,8 +57,7 @@ void PicturePanel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (m_background.isValid())
         painter.fillRect(rect(), m_background);
-    const QPixmap shown = picture();
-    painter.drawPixmap(m_offset, shown);
+    painter.drawImage(m_offset, picture());
     // A panel reached with Tab shows that it has the focus; the splash window's panel, which
     // holds the focus all along, does not.
     if (hasFocus() && focusPolicy() == Qt::TabFocus) {

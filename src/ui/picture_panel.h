@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QImage>
-#include <QPixmap>
 #include <QWidget>
 #include <functional>
 
@@ -19,9 +18,10 @@ public:
     explicit PicturePanel(const QColor& background, QWidget* parent = nullptr);
 
     // The picture is made the first time it is needed, so a panel that is never shown costs
-    // nothing at start-up.
+    // nothing at start-up. It is kept as it comes: a stored picture stays in the program's own
+    // memory, and an opaque one is drawn without converting.
     void setPictureSource(std::function<QImage()> source);
-    QPixmap picture() const;
+    QImage picture() const;
     QPoint pictureOffset() const;
 
 signals:
@@ -37,7 +37,7 @@ protected:
 
 private:
     QColor m_background;
-    mutable QPixmap m_picture;
+    mutable QImage m_picture;
     mutable QPoint m_offset;
     mutable std::function<QImage()> m_source;
 };
