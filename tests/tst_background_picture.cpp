@@ -144,6 +144,13 @@ void TestBackgroundPicture::largerPictureIsCutOffAtTheEdges()
     const QImage pixels = clientPixels();
     QCOMPARE(pixels.size(), m_window->clientArea()->size());
     QCOMPARE(pixels.pixelColor(pixels.width() - 1, pixels.height() - 1), Green);
+
+    // Wider than any screen: the window keeps only what a screen can show of it.
+    const QSize largest = m_window->clientArea()->largestShownPicture();
+    QVERIFY(largest.width() >= m_window->clientArea()->width());
+    choosePicture(writePicture("wider.bmp", QSize(largest.width() + 100, 100), Blue));
+    QCOMPARE(m_window->clientArea()->backgroundPicture().size(), QSize(largest.width(), 100));
+    QCOMPARE(clientPixels().pixelColor(pixels.width() - 1, 99), Blue);
 }
 
 void TestBackgroundPicture::cancelReadsTheLastFileAgain()
@@ -224,7 +231,7 @@ void TestBackgroundPicture::theWindowGoesOnUnderABusyCursorWhileAPictureLoads()
 
     QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::overrideCursor(), 10000);
     QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks)));
-    QCOMPARE(window.clientArea()->backgroundPicture().toImage().pixelColor(5, 5), Red);
+    QCOMPARE(window.clientArea()->backgroundPicture().pixelColor(5, 5), Red);
     QVERIFY(m_boxes.warnings.isEmpty());
 }
 

@@ -76,6 +76,8 @@ private slots:
     void metafilesDraw();
     void picturesAsUsersHaveThem_data();
     void picturesAsUsersHaveThem();
+    void onlyTheShownPartIsKept_data();
+    void onlyTheShownPartIsKept();
     void metafileDrawingKeepsItsPlaceInItsFrame_data();
     void metafileDrawingKeepsItsPlaceInItsFrame();
     void filesWhoseSizeIsNotKnownAreRefusedUnread_data();
@@ -254,6 +256,34 @@ void TestPictureDecoder::picturesAsUsersHaveThem()
 
 // A metafile paints no background: what its frame holds beyond the drawing is transparent. The
 // converter outlines a shape drawn without a pen in its fill colour, half a pixel wide.
+void TestPictureDecoder::onlyTheShownPartIsKept_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<QSize>("kept");
+    const QRgba64 deep = QRgba64::fromRgba64(0x1234, 0xABCD, 0x0F0F, 0xFFFF);
+    // clang-format off
+    QTest::addRow("JPEG, decoded only in part") << encoded(noisyImage(256), "JPEG") << QSize(100, 60) << QSize(100, 60);
+    QTest::addRow("16-bit PNG")                 << png16(QSize(300, 200), deep) << QSize(100, 60) << QSize(100, 60);
+    QTest::addRow("GIF, only narrower")         << noisyGif() << QSize(5, 1000) << QSize(5, noisyGifImage().height());
+    QTest::addRow("picture smaller than shown") << encoded(twoColourImage(), "PNG") << QSize(100, 100) << QSize(16, 8);
+    QTest::addRow("EMF, drawing in its place")  << makeEmfWithMargin(Qt::red) << QSize(120, 80) << QSize(120, 80);
+    // clang-format on
+}
+
+// What is kept is exactly the top-left part of the whole picture, drawing and all.
+void TestPictureDecoder::onlyTheShownPartIsKept()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, shown);
+    QFETCH(QSize, kept);
+    const DecodedPicture whole = decodePicture(bytes);
+    const DecodedPicture part = decodePicture(bytes, shown);
+    QVERIFY2(part.fault == PictureFault::None, qPrintable(reasonOf(part)));
+    QCOMPARE(part.image.size(), kept);
+    QCOMPARE(part.image, whole.image.copy(QRect(QPoint(0, 0), kept)));
+}
+
 void TestPictureDecoder::metafileDrawingKeepsItsPlaceInItsFrame_data()
 {
     QTest::addColumn<QByteArray>("bytes");

@@ -46,7 +46,7 @@ const QString Undecodable = QStringLiteral("the picture could not be decoded");
 const QString TookTooLong = QStringLiteral("took too long");
 
 // What the loader delivers for one file, waiting no longer than the deadline allows.
-std::optional<LoadedPicture> load(PictureLoader& loader, const QString& path)
+std::optional<LoadedPicture> load(PictureLoader& loader, const QString& path, QSize shown = {})
 {
     std::optional<LoadedPicture> result;
     QEventLoop loop;
@@ -56,7 +56,7 @@ std::optional<LoadedPicture> load(PictureLoader& loader, const QString& path)
             loop.quit();
         });
     QTimer::singleShot(20s, &loop, &QEventLoop::quit);
-    loader.load(path);
+    loader.load(path, shown);
     if (!result)
         loop.exec();
     QObject::disconnect(delivered);
@@ -131,6 +131,7 @@ private slots:
     void emptyNameIsNoPictureDeliveredLater();
     void picturesComeThroughTheReader_data();
     void picturesComeThroughTheReader();
+    void onlyTheShownPartComesThrough();
     void hostileFiles_data();
     void hostileFiles();
     void slowPicturesEndAtTheReadersLimit_data();
@@ -237,15 +238,17 @@ void TestPictureLoader::picturesComeThroughTheReader_data()
     QTest::addRow("JPEG named .bmp")       << encoded(picture, "JPEG") << QImage::Format_RGB32;
     QTest::addRow("BMP with a palette")    << encoded(picture.convertToFormat(QImage::Format_Indexed8), "BMP") << QImage::Format_RGB32;
     QTest::addRow("GIF")                   << twoColourGif() << QImage::Format_RGB32;
-    QTest::addRow("PNG with transparency") << encoded(translucent, "PNG") << QImage::Format_ARGB32;
-    QTest::addRow("16-bit PNG")            << encoded(twoColourImage(QImage::Format_RGBA64), "PNG") << QImage::Format_RGBA64;
-    QTest::addRow("grey PNG")              << encoded(twoColourImage(QImage::Format_Grayscale8), "PNG") << QImage::Format_Grayscale8;
+    QTest::addRow("PNG with transparency") << encoded(translucent, "PNG") << QImage::Format_ARGB32_Premultiplied;
+    QTest::addRow("16-bit PNG")            << encoded(twoColourImage(QImage::Format_RGBA64), "PNG") << QImage::Format_ARGB32_Premultiplied;
+    QTest::addRow("16-bit PNG, opaque")    << encoded(twoColourImage(QImage::Format_RGBX64), "PNG") << QImage::Format_RGB32;
+    QTest::addRow("grey PNG")              << encoded(twoColourImage(QImage::Format_Grayscale8), "PNG") << QImage::Format_RGB32;
     QTest::addRow("ICO")                   << encoded(translucent, "ICO") << QImage::Format_ARGB32_Premultiplied;
-    QTest::addRow("odd width, rows padded") << encoded(twoColourImage(QImage::Format_Grayscale8, QSize(7, 5)), "PNG") << QImage::Format_Grayscale8;
+    QTest::addRow("odd width")             << encoded(twoColourImage(QImage::Format_Grayscale8, QSize(7, 5)), "PNG") << QImage::Format_RGB32;
     // clang-format on
 }
 
-// Pixel for pixel what Qt's own readers make of the same bytes.
+// Pixel for pixel what Qt's own readers make of the same bytes, in 8 bits a channel, opaque or
+// premultiplied, as the window draws without converting.
 void TestPictureLoader::picturesComeThroughTheReader()
 {
     QFETCH(QByteArray, bytes);
@@ -256,8 +259,22 @@ void TestPictureLoader::picturesComeThroughTheReader()
     QVERIFY2(picture->ok(), qPrintable(picture->failure));
     QCOMPARE(picture->image.format(), format);
     const QImage expected = QImage::fromData(bytes);
-    QCOMPARE(picture->image.convertToFormat(QImage::Format_ARGB32),
-             expected.convertToFormat(QImage::Format_ARGB32));
+    QCOMPARE(picture->image.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+// A picture larger than any screen comes back as the part a screen can show, in 8-bit channels.
+void TestPictureLoader::onlyTheShownPartComesThrough()
+{
+    const QRgba64 deep = QRgba64::fromRgba64(0x1234, 0xABCD, 0x0F0F, 0xFFFF);
+    PictureLoader loader(QStringLiteral(MOLVARA_PICTURE_READER), ReaderDeadline);
+    const std::optional<LoadedPicture> picture =
+        load(loader, write("deep.png", png16(QSize(3000, 2000), deep)), QSize(640, 480));
+    QVERIFY(picture);
+    QVERIFY2(picture->ok(), qPrintable(picture->failure));
+    QCOMPARE(picture->image.size(), QSize(640, 480));
+    QCOMPARE(picture->image.format(), QImage::Format_ARGB32_Premultiplied); // it has an alpha channel
+    QCOMPARE(picture->image.pixel(639, 479), QColor(deep).rgba());
 }
 
 void TestPictureLoader::hostileFiles_data()

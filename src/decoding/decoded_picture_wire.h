@@ -24,13 +24,9 @@ struct DecodedPictureHeader
 };
 static_assert(sizeof(DecodedPictureHeader) == 20);
 
-// Formats whose pixels carry their own colours (no colour table), in which every reader's result
-// can be sent as it is or converted without loss.
-inline constexpr std::array WireFormats{
-    QImage::Format_RGB32,      QImage::Format_ARGB32,      QImage::Format_ARGB32_Premultiplied,
-    QImage::Format_RGBX64,     QImage::Format_RGBA64,      QImage::Format_RGBA64_Premultiplied,
-    QImage::Format_Grayscale8, QImage::Format_Grayscale16,
-};
+// The formats the window draws without converting: 8 bits a channel, which is all a screen
+// shows, opaque or premultiplied. Every picture travels in one of them.
+inline constexpr std::array WireFormats{QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied};
 
 inline bool isWireFormat(qint32 format)
 {

@@ -291,7 +291,7 @@ bool svgRefersOnlyToItself(const QByteArray& svg)
     return svgFault(svg) == PictureFault::None;
 }
 
-DecodedPicture readEmf(const QByteArray& data)
+DecodedPicture readEmf(const QByteArray& data, QSize shown)
 {
     if (!looksLikeEmf(data) || u32At(data, 4) < HeaderSize)
         return refused(PictureFault::NotAPicture);
@@ -319,7 +319,8 @@ DecodedPicture readEmf(const QByteArray& data)
     QSvgRenderer renderer(svg);
     if (!renderer.isValid() || renderer.viewBoxF().isEmpty())
         return refused(PictureFault::NotConverted);
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    // Only the part that can be shown is drawn; the drawing keeps its place in the frame.
+    QImage image(shown.isValid() ? size.boundedTo(shown) : size, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return refused(PictureFault::TooManyPixels, size);
     image.fill(Qt::transparent);

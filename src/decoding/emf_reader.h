@@ -10,7 +10,7 @@ bool looksLikeEmf(const QByteArray& data);
 // Draws an enhanced metafile into an image of its frame at 96 pixels per inch, the drawing in its
 // place within the frame, transparent where it paints nothing. The records are checked before the
 // converter sees them.
-DecodedPicture readEmf(const QByteArray& data);
+DecodedPicture readEmf(const QByteArray& data, QSize shown = {});
 
 // True when every reference in the SVG stays inside it: fragments ("#id") and data: URIs that
 // hold a raster picture. The converter should write nothing else; the check keeps QtSvg from

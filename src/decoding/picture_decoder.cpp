@@ -86,7 +86,13 @@ bool holdsWhatItDeclares(const QByteArray& format, const QByteArray& bytes, QSiz
     return true;
 }
 
-DecodedPicture readRaster(const QByteArray& format, const QByteArray& bytes)
+// The part a `shown` area keeps of a picture of `size`: all of it where either is not valid.
+QRect keptPart(QSize size, QSize shown)
+{
+    return QRect(QPoint(0, 0), shown.isValid() ? size.boundedTo(shown) : size);
+}
+
+DecodedPicture readRaster(const QByteArray& format, const QByteArray& bytes, QSize shown)
 {
     // Room for the largest picture allowed at 8 bytes a pixel, as 16-bit PNGs are read; the
     // reader process's address-space limit bounds the rest.
@@ -103,14 +109,22 @@ DecodedPicture readRaster(const QByteArray& format, const QByteArray& bytes)
         return refused(PictureFault::TooManyPixels, declared);
     if (!holdsWhatItDeclares(format, bytes, declared))
         return refused(PictureFault::CutShort);
+    const QRect kept = keptPart(declared, shown);
+    // Qt's JPEG reader decodes only the rows and columns asked for; the others keep everything
+    // and are cut after reading.
+    const bool clipsWhileReading = format == "jpeg" && kept.size() != declared;
+    if (clipsWhileReading)
+        reader.setClipRect(kept);
     const JpegEndWatch jpegEnd;
-    const QImage image = reader.read();
+    QImage image = reader.read();
     if (image.isNull())
         return refused(PictureFault::Undecodable);
     if (jpegEnd.sawEarlyEnd())
         return refused(PictureFault::CutShort);
     if (tooManyPixels(image.size()))
         return refused(PictureFault::TooManyPixels, image.size());
+    if (keptPart(image.size(), shown).size() != image.size())
+        image = image.copy(keptPart(image.size(), shown));
     return {image, PictureFault::None, {}};
 }
 
@@ -141,7 +155,7 @@ bool isOnGeneratedFileSystem(int descriptor)
 
 } // namespace
 
-DecodedPicture decodeOpenFile(int descriptor)
+DecodedPicture decodeOpenFile(int descriptor, QSize shown)
 {
     struct stat status
     {
@@ -167,19 +181,19 @@ DecodedPicture decodeOpenFile(int descriptor)
     // Elsewhere too, an empty file that reads as something has no size of its own.
     if (regular && bytes.size() != status.st_size)
         return refused(status.st_size == 0 ? PictureFault::SizeNotKnown : PictureFault::ChangedWhileRead);
-    return decodePicture(bytes);
+    return decodePicture(bytes, shown);
 }
 
-DecodedPicture decodePicture(const QByteArray& bytes)
+DecodedPicture decodePicture(const QByteArray& bytes, QSize shown)
 {
     if (bytes.isEmpty())
         return refused(PictureFault::Empty);
     if (looksLikeEmf(bytes))
-        return readEmf(bytes);
+        return readEmf(bytes, shown);
     const QByteArray format = rasterFormatOf(bytes);
     if (format.isEmpty())
         return refused(PictureFault::NotAPicture);
-    return readRaster(format, bytes);
+    return readRaster(format, bytes, shown);
 }
 
 } // namespace molvara

@@ -19,10 +19,15 @@ struct DecodedPicture
 // content. Pictures over MaxPicturePixels, cut short, or holding less than their header
 // declares are refused. Runs in the picture reader process, which bounds what a decoder that
 // misbehaves can do.
-DecodedPicture decodePicture(const QByteArray& bytes);
+//
+// With a valid `shown` size, only the top-left part of that size is kept (all of a smaller
+// picture): the window draws a picture at its own size from its top-left corner, so no more of
+// it can ever be seen. A JPEG then decodes only that part. The checks and refusals still judge
+// the whole picture.
+DecodedPicture decodePicture(const QByteArray& bytes, QSize shown = {});
 
 // Reads an opened file to its end and decodes it. A file whose size is not known before it is
 // read, as those of /proc and /sys, is no picture file and is refused unread.
-DecodedPicture decodeOpenFile(int descriptor);
+DecodedPicture decodeOpenFile(int descriptor, QSize shown = {});
 
 } // namespace molvara

@@ -62,9 +62,9 @@ void closeInheritedDescriptors()
         ::close(int(descriptor));
 }
 
-DecodedPicture decodeStandardInput()
+DecodedPicture decodeStandardInput(QSize shown)
 {
-    return decodeOpenFile(STDIN_FILENO);
+    return decodeOpenFile(STDIN_FILENO, shown);
 }
 
 bool writeAll(const void* data, qint64 size)
@@ -82,12 +82,12 @@ bool writeAll(const void* data, qint64 size)
     return true;
 }
 
-// Colour tables do not travel: such pictures go as plain pixels, which keeps every colour.
 QImage inWireFormat(const QImage& image)
 {
     if (isWireFormat(image.format()))
         return image;
-    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                         : QImage::Format_RGB32);
 }
 
 bool send(const DecodedPicture& decoded)
@@ -110,6 +110,22 @@ bool send(const DecodedPicture& decoded)
         if (!writeAll(image.constScanLine(y), rowBytes))
             return false;
     return true;
+}
+
+// "--shown WxH": the largest part of a picture the window can show, in pixels; the rest is not
+// sent. Without it (run by hand) the whole picture is.
+QSize shownArea(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--shown") != 0)
+            continue;
+        const QList<QByteArray> sides = QByteArray(argv[i + 1]).split('x');
+        bool wide = false;
+        bool high = false;
+        const QSize shown = sides.size() == 2 ? QSize(sides[0].toInt(&wide), sides[1].toInt(&high)) : QSize();
+        return wide && high && shown.isValid() ? shown : QSize();
+    }
+    return {};
 }
 
 // "--parent PID" names the process that started the reader. Another parent means that one died
@@ -135,5 +151,5 @@ int main(int argc, char** argv)
     // Fonts for the text in metafiles, with no display to talk to.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    return send(decodeStandardInput()) ? 0 : 1;
+    return send(decodeStandardInput(shownArea(argc, argv))) ? 0 : 1;
 }

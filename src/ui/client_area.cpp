@@ -1,6 +1,9 @@
 #include "client_area.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
+#include <cmath>
 
 namespace molvara {
 
@@ -15,7 +18,7 @@ void ClientArea::setBackgroundColour(const QColor& colour)
     update();
 }
 
-void ClientArea::setBackgroundPicture(const QPixmap& picture)
+void ClientArea::setBackgroundPicture(const QImage& picture)
 {
     m_picture = picture;
     update();
@@ -29,7 +32,18 @@ void ClientArea::paintEvent(QPaintEvent*)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.scale(m_zoom, m_zoom);
     }
-    painter.drawPixmap(0, 0, m_picture);
+    painter.drawImage(0, 0, m_picture);
+}
+
+QSize ClientArea::largestShownPicture() const
+{
+    QSize largest;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const qreal pixelsPerPoint = std::max(screen->devicePixelRatio(), 1.0 / m_zoom);
+        largest = largest.expandedTo(QSize(int(std::ceil(screen->size().width() * pixelsPerPoint)),
+                                           int(std::ceil(screen->size().height() * pixelsPerPoint))));
+    }
+    return largest;
 }
 
 } // namespace molvara

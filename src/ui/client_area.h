@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 
 namespace molvara {
@@ -18,9 +18,14 @@ public:
     void setBackgroundColour(const QColor& colour);
 
     // Drawn at its own size (times the window's zoom) from the top-left corner, not tiled; the
-    // null picture removes it.
-    QPixmap backgroundPicture() const { return m_picture; }
-    void setBackgroundPicture(const QPixmap& picture);
+    // null picture removes it. Kept as the image it came as, in a format drawn without
+    // converting, so that a large picture is held once.
+    QImage backgroundPicture() const { return m_picture; }
+    void setBackgroundPicture(const QImage& picture);
+
+    // The most pixels of a picture any screen can show in this area: the largest screen's size
+    // in device pixels, or in picture pixels where the window is drawn smaller than laid out.
+    QSize largestShownPicture() const;
 
     QSize sizeHint() const override { return m_layoutSize; }
 
@@ -29,7 +34,7 @@ protected:
 
 private:
     QColor m_background;
-    QPixmap m_picture;
+    QImage m_picture;
     QSize m_layoutSize;
     qreal m_zoom;
 };

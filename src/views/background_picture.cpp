@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QPixmap>
 
 namespace molvara {
 
@@ -49,7 +48,7 @@ void BackgroundPicture::choose()
     PictureLoader& reader = loader();
     if (!reader.isLoading())
         QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    reader.load(m_fileName);
+    reader.load(m_fileName, m_context.targets.window->largestShownPicture());
 }
 
 void BackgroundPicture::show(const LoadedPicture& picture)
@@ -61,7 +60,7 @@ void BackgroundPicture::show(const LoadedPicture& picture)
                                  .arg(QDir::toNativeSeparators(m_fileName), picture.failure));
         return;
     }
-    m_context.targets.window->setBackgroundPicture(QPixmap::fromImage(picture.image));
+    m_context.targets.window->setBackgroundPicture(picture.image);
 }
 
 } // namespace molvara

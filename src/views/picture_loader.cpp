@@ -123,7 +123,7 @@ QString PictureLoader::readerPathFor(const QString& programFolder)
     return QDir::cleanPath(folder.filePath(QStringLiteral(MOLVARA_LIBEXEC_FROM_BIN "/") + name));
 }
 
-void PictureLoader::load(const QString& fileName)
+void PictureLoader::load(const QString& fileName, QSize shown)
 {
     cancel();
     m_loading = true;
@@ -132,7 +132,7 @@ void PictureLoader::load(const QString& fileName)
     const std::variant<int, LoadedPicture> opened = openPicture(fileName);
     if (const auto* failure = std::get_if<LoadedPicture>(&opened))
         return finishLater(*failure);
-    startReader(std::get<int>(opened));
+    startReader(std::get<int>(opened), shown);
 }
 
 void PictureLoader::cancel()
@@ -142,7 +142,7 @@ void PictureLoader::cancel()
     stopReader();
 }
 
-void PictureLoader::startReader(int fileDescriptor)
+void PictureLoader::startReader(int fileDescriptor, QSize shown)
 {
     m_header = {};
     m_headerBytes = 0;
@@ -155,7 +155,11 @@ void PictureLoader::startReader(int fileDescriptor)
     m_reader->setProgram(m_readerPath);
     // The reader ends itself when its parent is not this process: one that died before the
     // reader could ask the kernel to end it along with it.
-    m_reader->setArguments({QStringLiteral("--parent"), QString::number(QCoreApplication::applicationPid())});
+    QStringList arguments{QStringLiteral("--parent"), QString::number(QCoreApplication::applicationPid())};
+    if (shown.isValid())
+        arguments << QStringLiteral("--shown")
+                  << QStringLiteral("%1x%2").arg(shown.width()).arg(shown.height());
+    m_reader->setArguments(arguments);
     m_reader->setInputChannelMode(QProcess::ForwardedInputChannel);
     m_reader->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // The opened file becomes the reader's standard input: it never opens a path of its own.

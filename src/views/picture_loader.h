@@ -47,7 +47,9 @@ public:
     // Starts reading the file; `loaded` follows, always from the event loop. A load still running
     // is abandoned: its reader is killed and only the newest file's result is delivered. A reader
     // that cannot be run is a failure of this picture, which names the reader and the reason.
-    void load(const QString& fileName);
+    // With a valid `shown` size only the picture's top-left part of that size is read back: no
+    // more of it can be seen.
+    void load(const QString& fileName, QSize shown = {});
     // Abandons the load running, if any; nothing is delivered for it.
     void cancel();
     bool isLoading() const { return m_loading; }
@@ -56,7 +58,7 @@ signals:
     void loaded(const LoadedPicture& picture);
 
 private:
-    void startReader(int fileDescriptor);
+    void startReader(int fileDescriptor, QSize shown);
     void readOutput();
     bool takeHeader();
     void rejectOutput();
