@@ -45,7 +45,7 @@ private slots:
     void panelsShowThePicturesFromTheirCorner();
     void storedPicturesAreWhatTheCodePaints_data();
     void storedPicturesAreWhatTheCodePaints();
-    void splashWindowOpensWithItsTextsAsPicture();
+    void splashWindowOpensWithItsTextsAsPictures();
 };
 
 void TestCards::charts_data()
@@ -176,7 +176,6 @@ void TestCards::storedPicturesAreWhatTheCodePaints_data()
     QTest::addColumn<QImage>("painted");
     QTest::addRow("splash image") << StoredSplashImage << splashImage(1.0);
     QTest::addRow("About card") << StoredAboutCard << paintCard(aboutCard(), 1.0);
-    QTest::addRow("splash window as it opens") << StoredSplashOpening << SplashWindow::paintOpening();
 }
 
 void TestCards::storedPicturesAreWhatTheCodePaints()
@@ -196,27 +195,33 @@ void TestCards::storedPicturesAreWhatTheCodePaints()
     QVERIFY(storedOrPainted(qPrintable(name), 2.0, [] { return QImage(); }).isNull());
 }
 
-// The first frame shows the texts in the stored picture; once it is on screen the labels take
-// over, and nothing on the screen changes.
-void TestCards::splashWindowOpensWithItsTextsAsPicture()
+// The first frame shows the opening texts as stored pictures of them; once it is on screen the
+// labels take over, and nothing on the screen changes.
+void TestCards::splashWindowOpensWithItsTextsAsPictures()
 {
+    const QList<QImage> painted = SplashWindow::paintOpeningTexts();
+    QCOMPARE(painted.size(), 2);
+    const char* stored[] = {StoredSplashMakerName, StoredSplashSkipHint};
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(storedPicture(stored[i]), painted[i]);
+        QCOMPARE(storedPicture(stored[i]).offset(), painted[i].offset());
+    }
+
     SplashWindow window;
     window.timer()->stop();
     auto* maker = window.findChild<QWidget*>("Label1");
     auto* hint = window.findChild<QWidget*>("Label2");
     QVERIFY(window.textsArePictured());
+    QVERIFY(window.picturePanel()->hasStandIns());
     QVERIFY(maker->isHidden() && hint->isHidden());
-    const QImage opening = window.picturePanel()->picture();
-    QImage firstFrame(window.size(), QImage::Format_RGB32);
-    firstFrame.fill(Qt::black);
-    QPainter(&firstFrame).drawImage(opening.offset(), opening);
+    const QImage firstFrame = window.grab().toImage();
 
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY(!window.textsArePictured());
+    QVERIFY(!window.picturePanel()->hasStandIns());
     QVERIFY(maker->isVisible() && hint->isVisible());
-    QVERIFY(window.picturePanel()->picture() != opening);
-    QCOMPARE(window.grab().toImage().convertToFormat(QImage::Format_RGB32), firstFrame);
+    QCOMPARE(window.grab().toImage(), firstFrame);
 }
 
 MOLVARA_TEST_MAIN(TestCards)

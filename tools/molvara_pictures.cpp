@@ -55,11 +55,6 @@ bool fontsAreInstalled()
 
 bool save(const QImage& picture, const QString& path)
 {
-    if (picture.isNull()) {
-        std::fprintf(stderr, "molvara_pictures: %s cannot be painted as laid out on this screen\n",
-                     qPrintable(path));
-        return false;
-    }
     QFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(molvara::storedPixels(picture)) >= 0 && file.flush())
         return true;
@@ -84,10 +79,15 @@ int main(int argc, char** argv)
         return 1;
     const auto path = [&](const char* name) { return folder.filePath(QString::fromLatin1(name)); };
     // The splash pictures are black round their middles, and so is their panel.
+    const QList<QImage> openingTexts = molvara::SplashWindow::paintOpeningTexts();
+    if (openingTexts.size() != 2) {
+        std::fprintf(stderr, "molvara_pictures: the splash window cannot be painted as laid out here\n");
+        return 1;
+    }
     const bool saved =
         save(molvara::withoutMargins(molvara::splashImage(1.0)), path(molvara::StoredSplashImage)) &&
-        save(molvara::withoutMargins(molvara::SplashWindow::paintOpening()),
-             path(molvara::StoredSplashOpening)) &&
+        save(openingTexts[0], path(molvara::StoredSplashMakerName)) &&
+        save(openingTexts[1], path(molvara::StoredSplashSkipHint)) &&
         save(molvara::paintCard(molvara::aboutCard(), 1.0), path(molvara::StoredAboutCard));
     return saved ? 0 : 1;
 }

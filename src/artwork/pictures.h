@@ -20,9 +20,10 @@ inline constexpr QSize SplashImageSize{1024, 768};
 // without its black margins.
 inline constexpr const char* StoredSplashImage = "splash.pixels";
 inline constexpr const char* StoredAboutCard = "about-card.pixels";
-// The splash window as it opens, its two texts drawn in: shown for its first frame, which then
-// needs no font (splash/splash_window.h).
-inline constexpr const char* StoredSplashOpening = "splash-opening.pixels";
+// The splash window's two opening texts as its labels paint them, each on its part of the splash
+// image: shown in the labels' place for the window's first frame, which then needs no font.
+inline constexpr const char* StoredSplashMakerName = "splash-maker-name.pixels";
+inline constexpr const char* StoredSplashSkipHint = "splash-skip-hint.pixels";
 
 // The stored picture of that name, or a null image where none is stored.
 QImage storedPicture(const char* name);

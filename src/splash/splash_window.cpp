@@ -1,12 +1,15 @@
 #include "splash_window.h"
 
 #include "artwork/pictures.h"
+#include "artwork/stored_pixels.h"
 #include "ui/control_factory.h"
 #include "ui/picture_panel.h"
 #include "ui/window_fit.h"
 
 #include <QCloseEvent>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
 
 namespace molvara {
 
@@ -85,15 +88,17 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent)
     // Drawing text loads Qt's whole font database, which would hold up the first frame by more
     // than everything else in it; so the first frame shows the texts as part of a stored picture,
     // and the labels take over once it is on screen.
-    QImage opening = ratio == 1.0 && m_zoom == 1.0 ? storedPicture(StoredSplashOpening) : QImage();
-    m_textsArePictured = !opening.isNull();
-    if (m_textsArePictured) {
-        for (QWidget* text : m_openingTexts)
-            text->hide();
-        m_picture->setPictureSource([opening] { return opening; });
-        m_picture->installEventFilter(this);
-    } else {
-        m_picture->setPictureSource([ratio, zoom = m_zoom] { return splashPicture(ratio, zoom); });
+    m_picture->setPictureSource([ratio, zoom = m_zoom] { return splashPicture(ratio, zoom); });
+    if (ratio == 1.0 && m_zoom == 1.0) {
+        const QList<QImage> standIns{storedPicture(StoredSplashMakerName),
+                                     storedPicture(StoredSplashSkipHint)};
+        m_textsArePictured = std::none_of(standIns.begin(), standIns.end(), std::mem_fn(&QImage::isNull));
+        if (m_textsArePictured) {
+            for (QWidget* text : m_openingTexts)
+                text->hide();
+            m_picture->setStandIns(standIns);
+            m_picture->installEventFilter(this);
+        }
     }
 
     // The panel is the whole client area, so every text and the whole picture show.
@@ -161,13 +166,12 @@ void SplashWindow::showTextsAsLabels()
         return;
     m_textsArePictured = false;
     m_picture->removeEventFilter(this);
-    m_picture->setPictureSource(
-        [ratio = devicePixelRatioF(), zoom = m_zoom] { return splashPicture(ratio, zoom); });
+    m_picture->setStandIns({});
     for (QWidget* text : m_openingTexts)
         text->show();
 }
 
-QImage SplashWindow::paintOpening()
+QList<QImage> SplashWindow::paintOpeningTexts()
 {
     SplashWindow window;
     if (window.zoom() != 1.0 || window.devicePixelRatioF() != 1.0)
@@ -177,8 +181,15 @@ QImage SplashWindow::paintOpening()
     // Shown, though never on a screen, so that its labels fit their texts as on the screen.
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.show();
-    // A grab, not a render into an image: an image's own resolution would size the texts.
-    return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QList<QImage> texts;
+    for (const QWidget* text : window.m_openingTexts) {
+        // A grab, not a render into an image: an image's own resolution would size the texts.
+        const QRect place(text->mapTo(&window, QPoint(0, 0)), text->size());
+        QImage painted = withoutMargins(window.grab(place).toImage().convertToFormat(QImage::Format_RGB32));
+        painted.setOffset(painted.offset() + place.topLeft());
+        texts.append(painted);
+    }
+    return texts;
 }
 
 void SplashWindow::apply(const SplashFrame& frame)

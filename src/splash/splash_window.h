@@ -28,9 +28,10 @@ public:
     // Whether the maker's name and the skip hint are, for now, part of the picture, as they are
     // until the window's first frame is on screen where a picture of them is stored.
     bool textsArePictured() const { return m_textsArePictured; }
-    // The window as it opens, texts and all, painted by its own controls: what is stored. Null
+    // The maker's name and the skip hint as the window opens, each as its label paints it on
+    // the splash image, without black margins, at its place in the window: what is stored. None
     // where the screen would have the window drawn otherwise than as laid out.
-    static QImage paintOpening();
+    static QList<QImage> paintOpeningTexts();
 
     // Every 500 ms for as long as the window lives, hidden or not.
     void onSplashTick();

@@ -46,6 +46,12 @@ QImage PicturePanel::picture() const
     return m_picture;
 }
 
+void PicturePanel::setStandIns(QList<QImage> standIns)
+{
+    m_standIns = std::move(standIns);
+    update();
+}
+
 QPoint PicturePanel::pictureOffset() const
 {
     picture();
@@ -58,6 +64,8 @@ void PicturePanel::paintEvent(QPaintEvent*)
     if (m_background.isValid())
         painter.fillRect(rect(), m_background);
     painter.drawImage(m_offset, picture());
+    for (const QImage& standIn : std::as_const(m_standIns))
+        painter.drawImage(standIn.offset(), standIn);
     // A panel reached with Tab shows that it has the focus; the splash window's panel, which
     // holds the focus all along, does not.
     if (hasFocus() && focusPolicy() == Qt::TabFocus) {

@@ -22,6 +22,11 @@ public:
     // memory, and an opaque one is drawn without converting.
     void setPictureSource(std::function<QImage()> source);
     QImage picture() const;
+
+    // Pictures drawn over the picture, each at its offset, until they are cleared: what a control
+    // on the panel will show, before it can show it itself.
+    void setStandIns(QList<QImage> standIns);
+    bool hasStandIns() const { return !m_standIns.isEmpty(); }
     QPoint pictureOffset() const;
 
 signals:
@@ -40,6 +45,7 @@ private:
     mutable QImage m_picture;
     mutable QPoint m_offset;
     mutable std::function<QImage()> m_source;
+    QList<QImage> m_standIns;
 };
 
 } // namespace molvara
