@@ -70,8 +70,9 @@ public:
 };
 
 // A photograph-like picture: smooth light and shade with a little grain, so that it compresses
-// as photographs do, neither as flat colour nor as noise.
-QImage photographLike(QImage::Format format)
+// as photographs do, neither as flat colour nor as noise, and a 16-bit PNG of it stays under the
+// largest file the program reads.
+QImage photographLike(QImage::Format format, int grainBits)
 {
     QImage image(MeasuredSize, format);
     if (image.isNull())
@@ -80,15 +81,13 @@ QImage photographLike(QImage::Format format)
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             seed = seed * 1664525u + 1013904223u;
-            const int grain = int(seed >> 28) - 8;
-            const int red = (x * 255 / image.width() + grain) & 0xFF;
-            const int green = (y * 255 / image.height() + grain) & 0xFF;
-            const int blue = ((x + y) * 255 / (image.width() + image.height()) - grain) & 0xFF;
+            const int grain = int(seed >> (32 - grainBits)) - (1 << (grainBits - 1));
+            const int red = qBound(0, x * 255 / image.width() + grain, 255);
+            const int green = qBound(0, y * 255 / image.height() + grain, 255);
+            const int blue = qBound(0, (x + y) * 255 / (image.width() + image.height()) - grain, 255);
             if (image.depth() == 64)
-                image.setPixelColor(x, y,
-                                    QColor::fromRgba64(QRgba64::fromRgba64(quint16(red * 257 + (seed & 0xFF)),
-                                                                           quint16(green * 257),
-                                                                           quint16(blue * 257), 0xFFFF)));
+                image.setPixelColor(
+                    x, y, QColor::fromRgba64(quint16(red * 257), quint16(green * 257), quint16(blue * 257)));
             else
                 reinterpret_cast<QRgb*>(image.scanLine(y))[x] = qRgb(red, green, blue);
         }
@@ -105,15 +104,16 @@ int make(const QString& folder)
         const char* format;
         QImage::Format pixels;
         int quality;
-    } pictures[] = {{"photo-40mp.jpg", "jpeg", QImage::Format_RGB32, 90},
-                    {"photo-40mp-16bit.png", "png", QImage::Format_RGBX64, 50}};
+        int grainBits;
+    } pictures[] = {{"photo-40mp.jpg", "jpeg", QImage::Format_RGB32, 90, 4},
+                    {"photo-40mp-16bit.png", "png", QImage::Format_RGBX64, 50, 1}};
     for (const auto& picture : pictures) {
         const QString path = QDir(folder).filePath(QString::fromLatin1(picture.name));
         if (QFile::exists(path))
             continue;
         QImageWriter writer(path, picture.format);
         writer.setQuality(picture.quality);
-        if (!writer.write(photographLike(picture.pixels))) {
+        if (!writer.write(photographLike(picture.pixels, picture.grainBits))) {
             std::fprintf(stderr, "molvara_picture_bench: cannot write %s: %s\n", qPrintable(path),
                          qPrintable(writer.errorString()));
             return 1;
