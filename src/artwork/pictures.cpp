@@ -31,11 +31,16 @@ QImage transparentCanvas(QSize size, const char* what)
     return image;
 }
 
-QPixmap knotPixmap()
+// The sizes a window manager, a task bar or a switcher may ask a window for.
+constexpr int WindowIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+// Drawn in a 48-unit square, scaled to the size asked for.
+QPixmap knotPixmap(int size)
 {
-    QImage image = transparentCanvas(QSize(48, 48), "knot icon");
+    QImage image = transparentCanvas(QSize(size, size), "knot icon");
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 48.0, size / 48.0);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
     painter.drawEllipse(QRectF(1, 1, 46, 46));
@@ -163,14 +168,17 @@ QImage pictureForWindow(const char* stored, qreal devicePixelRatio, qreal zoom,
 
 QIcon knotIcon()
 {
-    return QIcon(knotPixmap());
+    QIcon icon;
+    for (const int size : WindowIconSizes)
+        icon.addPixmap(knotPixmap(size));
+    return icon;
 }
 
 QIcon trafficConeIcon()
 {
     QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(trafficConeImage(32)));
-    icon.addPixmap(QPixmap::fromImage(trafficConeImage(16)));
+    for (const int size : WindowIconSizes)
+        icon.addPixmap(QPixmap::fromImage(trafficConeImage(size)));
     return icon;
 }
 
