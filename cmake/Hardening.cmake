@@ -1,8 +1,9 @@
 # The hardening Debian builds its packages with (the values `dpkg-buildflags` gives): a stack
 # protector, checked string and memory functions, and a relocation table made read-only before
-# the program runs. The picture reader parses files from anywhere, so a plain release build
-# carries them too. A packager's own flags come first: a kind of flag that the packager's
-# CXXFLAGS, CPPFLAGS or LDFLAGS already set or unset is not added again.
+# the program runs. The picture reader parses files from anywhere, so a plain build carries
+# them too. A packager's own flags come first: a kind of flag that the packager's CXXFLAGS or
+# LDFLAGS already set or unset is not added again. (CMake ignores CPPFLAGS; debhelper passes
+# them in CXXFLAGS.)
 if(NOT MOLVARA_HARDENING)
   return()
 endif()
@@ -11,18 +12,15 @@ if(MOLVARA_SANITIZE)
   return()
 endif()
 
-# CMake takes CXXFLAGS and LDFLAGS from the environment into these on the first configure;
-# CPPFLAGS it leaves alone, so it is read here.
-set(packager_compile_flags "${CMAKE_CXX_FLAGS} $ENV{CPPFLAGS}")
-set(packager_link_flags "${CMAKE_EXE_LINKER_FLAGS}")
-
-if(NOT packager_compile_flags MATCHES "-f(no-)?stack-protector")
+# CMake takes CXXFLAGS and LDFLAGS from the environment into CMAKE_CXX_FLAGS and
+# CMAKE_EXE_LINKER_FLAGS on the first configure.
+if(NOT CMAKE_CXX_FLAGS MATCHES "-f(no-)?stack-protector")
   target_compile_options(molvara_build_flags INTERFACE -fstack-protector-strong)
 endif()
 
 # _FORTIFY_SOURCE checks only what the optimiser can see, and glibc warns without it. Some
 # compilers define it themselves, so it is undefined first.
-if(NOT packager_compile_flags MATCHES "_FORTIFY_SOURCE")
+if(NOT CMAKE_CXX_FLAGS MATCHES "_FORTIFY_SOURCE")
   if(CMAKE_CXX_FLAGS MATCHES "(^| )-O[1-9sz]")
     set(optimised 1)
   else()
@@ -32,9 +30,9 @@ if(NOT packager_compile_flags MATCHES "_FORTIFY_SOURCE")
     "$<${optimised}:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
 endif()
 
-if(NOT packager_link_flags MATCHES "relro")
+if(NOT CMAKE_EXE_LINKER_FLAGS MATCHES "relro")
   target_link_options(molvara_build_flags INTERFACE LINKER:-z,relro)
 endif()
-if(NOT packager_link_flags MATCHES "-z[, ]?now")
+if(NOT CMAKE_EXE_LINKER_FLAGS MATCHES "-z[, ]?now")
   target_link_options(molvara_build_flags INTERFACE LINKER:-z,now)
 endif()

@@ -177,7 +177,8 @@ if [[ $(cache_value MOLVARA_HARDENING) == ON && $(cache_value MOLVARA_SANITIZE) 
   done
   ((failures == failures_before)) &&
     pass "both binaries are linked with -z relro -z now and have a stack protector"
-  # The reader happens to call no function that has a checked form; the program does.
+  # The reader's one call with a checked form (read) fills a buffer of a size known only at run
+  # time, so it is left unchecked; the program has checked calls.
   if [[ $build_type =~ ^(Release|RelWithDebInfo|MinSizeRel)$ ]]; then
     if grep -qE ' __[a-z]+_chk@' <<<"$(readelf --dyn-syms -W "$stage/usr/bin/molvara")"; then
       pass "the program calls the checked functions of _FORTIFY_SOURCE"
