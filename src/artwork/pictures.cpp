@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QFont>
+#include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
@@ -35,7 +36,7 @@ QImage transparentCanvas(QSize size, const char* what)
 constexpr int WindowIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 // Drawn in a 48-unit square, scaled to the size asked for.
-QPixmap knotPixmap(int size)
+QImage knotImage(int size)
 {
     QImage image = transparentCanvas(QSize(size, size), "knot icon");
     QPainter painter(&image);
@@ -60,8 +61,42 @@ QPixmap knotPixmap(int size)
         painter.setPen(QPen(lobe.colour, 3.5));
         painter.drawEllipse(lobe.centre, 9.5, 9.5);
     }
-    return QPixmap::fromImage(image);
+    return image;
 }
+
+// A window icon painted at each size it is asked for, keeping no pixmap: the window system takes
+// its copies when the icon is set, and kept, the two icons' pixmaps would hold some 700 KiB.
+class PaintedIconEngine final : public QIconEngine
+{
+public:
+    explicit PaintedIconEngine(QImage (*paintSquare)(int size)) : m_paintSquare(paintSquare) {}
+
+    QIconEngine* clone() const override { return new PaintedIconEngine(m_paintSquare); }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const int size : WindowIconSizes)
+            sizes.append(QSize(size, size));
+        return sizes;
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        if (side <= 0)
+            return {};
+        return QPixmap::fromImage(m_paintSquare(side));
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+private:
+    QImage (*m_paintSquare)(int size);
+};
 
 } // namespace
 
@@ -168,18 +203,12 @@ QImage pictureForWindow(const char* stored, qreal devicePixelRatio, qreal zoom,
 
 QIcon knotIcon()
 {
-    QIcon icon;
-    for (const int size : WindowIconSizes)
-        icon.addPixmap(knotPixmap(size));
-    return icon;
+    return QIcon(new PaintedIconEngine(knotImage));
 }
 
 QIcon trafficConeIcon()
 {
-    QIcon icon;
-    for (const int size : WindowIconSizes)
-        icon.addPixmap(QPixmap::fromImage(trafficConeImage(size)));
-    return icon;
+    return QIcon(new PaintedIconEngine(trafficConeImage));
 }
 
 } // namespace molvara
