@@ -3,7 +3,7 @@
 # the program runs. The picture reader parses files from anywhere, so a plain build carries
 # them too. A packager's own flags come first: a kind of flag that the packager's CXXFLAGS or
 # LDFLAGS already set or unset is not added again. (CMake ignores CPPFLAGS; debhelper passes
-# them in CXXFLAGS.)
+# them in CXXFLAGS.) Set for the folder, so that they reach every target and generated code.
 if(NOT MOLVARA_HARDENING)
   return()
 endif()
@@ -15,7 +15,7 @@ endif()
 # CMake takes CXXFLAGS and LDFLAGS from the environment into CMAKE_CXX_FLAGS and
 # CMAKE_EXE_LINKER_FLAGS on the first configure.
 if(NOT CMAKE_CXX_FLAGS MATCHES "-f(no-)?stack-protector")
-  target_compile_options(molvara_build_flags INTERFACE -fstack-protector-strong)
+  add_compile_options(-fstack-protector-strong)
 endif()
 
 # _FORTIFY_SOURCE checks only what the optimiser can see, and glibc warns without it. Some
@@ -26,13 +26,12 @@ if(NOT CMAKE_CXX_FLAGS MATCHES "_FORTIFY_SOURCE")
   else()
     set(optimised "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
   endif()
-  target_compile_options(molvara_build_flags INTERFACE
-    "$<${optimised}:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+  add_compile_options("$<${optimised}:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
 endif()
 
 if(NOT CMAKE_EXE_LINKER_FLAGS MATCHES "relro")
-  target_link_options(molvara_build_flags INTERFACE LINKER:-z,relro)
+  add_link_options(LINKER:-z,relro)
 endif()
 if(NOT CMAKE_EXE_LINKER_FLAGS MATCHES "-z[, ]?now")
-  target_link_options(molvara_build_flags INTERFACE LINKER:-z,now)
+  add_link_options(LINKER:-z,now)
 endif()
