@@ -13,6 +13,14 @@ picture.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
+# Two builds of one commit pack the same bytes: one time stamp for every file (set by
+# PackageTime.cmake when cpack starts), files owned by root and packed in name order (the DEB
+# generator does both), and one compressor on one thread, whose output depends on nothing else.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackageTime.cmake)
+set(CPACK_MOLVARA_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+set(CPACK_THREADS 1)
+
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -124,8 +124,9 @@ void TestMainWindow::windowAsItOpens()
 {
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Molvara"));
     const QList<QSize> iconSizes = m_window->windowIcon().availableSizes();
-    QVERIFY(iconSizes.contains(QSize(32, 32)));
-    QVERIFY(iconSizes.contains(QSize(16, 16)));
+    for (const int side : {16, 24, 32, 48, 64, 128, 256})
+        QVERIFY2(iconSizes.contains(QSize(side, side)),
+                 qPrintable(QStringLiteral("no %1 px icon").arg(side)));
     QCOMPARE(m_window->clientArea()->size(), QSize(1016, 692));
     QCOMPARE(m_window->clientArea()->backgroundColour(), QApplication::palette().color(QPalette::WindowText));
     // The left-hand panel area opens with the About card alone.

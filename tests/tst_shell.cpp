@@ -101,7 +101,10 @@ void TestShell::opensWithTheSplashWindowAlone()
     SplashWindow* splash = m_shell->splashWindow();
     QVERIFY(splash && splash->isVisible());
     QCOMPARE(splash->windowTitle(), QStringLiteral("     Quillmoor"));
-    QVERIFY(splash->windowIcon().availableSizes().contains(QSize(48, 48)));
+    const QList<QSize> iconSizes = splash->windowIcon().availableSizes();
+    for (const int side : {16, 24, 32, 48, 64, 128, 256})
+        QVERIFY2(iconSizes.contains(QSize(side, side)),
+                 qPrintable(QStringLiteral("no %1 px icon").arg(side)));
     QVERIFY(splash->timer()->isActive());
     QCOMPARE(splash->timer()->interval(), 500);
     QCOMPARE(splash->focusWidget(), splash->picturePanel());

@@ -4,6 +4,7 @@
 #include "ui/fatal_error.h"
 
 #include <QFont>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResource>
@@ -31,11 +32,16 @@ QImage transparentCanvas(QSize size, const char* what)
     return image;
 }
 
-QPixmap knotPixmap()
+// The sizes a window manager, a task bar or a switcher may ask a window for.
+constexpr int WindowIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+// Drawn in a 48-unit square, scaled to the size asked for.
+QImage knotImage(int size)
 {
-    QImage image = transparentCanvas(QSize(48, 48), "knot icon");
+    QImage image = transparentCanvas(QSize(size, size), "knot icon");
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 48.0, size / 48.0);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
     painter.drawEllipse(QRectF(1, 1, 46, 46));
@@ -55,8 +61,42 @@ QPixmap knotPixmap()
         painter.setPen(QPen(lobe.colour, 3.5));
         painter.drawEllipse(lobe.centre, 9.5, 9.5);
     }
-    return QPixmap::fromImage(image);
+    return image;
 }
+
+// A window icon painted at each size it is asked for, keeping no pixmap: the window system takes
+// its copies when the icon is set, and kept, the two icons' pixmaps would hold some 700 KiB.
+class PaintedIconEngine final : public QIconEngine
+{
+public:
+    explicit PaintedIconEngine(QImage (*paintSquare)(int size)) : m_paintSquare(paintSquare) {}
+
+    QIconEngine* clone() const override { return new PaintedIconEngine(m_paintSquare); }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const int size : WindowIconSizes)
+            sizes.append(QSize(size, size));
+        return sizes;
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        if (side <= 0)
+            return {};
+        return QPixmap::fromImage(m_paintSquare(side));
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+private:
+    QImage (*m_paintSquare)(int size);
+};
 
 } // namespace
 
@@ -166,15 +206,12 @@ QImage pictureForWindow(const char* stored, qreal devicePixelRatio, qreal zoom,
 
 QIcon knotIcon()
 {
-    return QIcon(knotPixmap());
+    return QIcon(new PaintedIconEngine(knotImage));
 }
 
 QIcon trafficConeIcon()
 {
-    QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(trafficConeImage(32)));
-    icon.addPixmap(QPixmap::fromImage(trafficConeImage(16)));
-    return icon;
+    return QIcon(new PaintedIconEngine(trafficConeImage));
 }
 
 } // namespace molvara

@@ -44,10 +44,10 @@ QImage pictureForWindow(const char* stored, qreal devicePixelRatio, qreal zoom,
 // given device pixel ratio so that it is sharp on a scaled screen.
 QImage splashImage(qreal devicePixelRatio = 1.0);
 
-// The splash window's icon: a four-lobed knot, 48 x 48.
+// The splash window's icon: a four-lobed knot, at 16, 24, 32, 48, 64, 128 and 256 px.
 QIcon knotIcon();
 
-// The main window's icon: a red traffic cone, 32 x 32 and 16 x 16.
+// The main window's icon: a red traffic cone, at the same sizes.
 QIcon trafficConeIcon();
 
 // The traffic cone in a size x size square at the painter's origin. The window icon and the

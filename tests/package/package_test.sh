@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs Molvara into a scratch folder and packs it as a .deb, then checks both the way a
-# distribution would: the installed tree, the desktop entry and metainfo validators, the
-# command line with no display, the package's control data and contents, and the program
-# unpacked from the package. Writes only under BUILD_DIR/package-check; installs nothing.
+# distribution would: the installed tree, the binaries' hardening and build ids, the copyright
+# file and changelog, the desktop entry and metainfo validators, the command line with no
+# display, the package's control data and contents, lintian, and the program unpacked from the
+# package in an X server of its own. Writes only under BUILD_DIR/package-check; installs nothing.
 set -euo pipefail
 
 usage="usage: package_test.sh BUILD_DIR VERSION CMAKE CPACK"
@@ -11,11 +12,20 @@ version=${2:?$usage}
 cmake=${3:?$usage}
 cpack=${4:?$usage}
 
+here=$(cd "$(dirname "$0")" && pwd)
+cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+source_dir=$(cache_value Molvara_SOURCE_DIR)
+# shellcheck source=../real_window/x_session.sh
+source "$here/../real_window/x_session.sh"
+
 scratch=$build/package-check
 rm -rf "$scratch"
 mkdir -p "$scratch"
 app_pid=""
-cleanup() { [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true; }
+cleanup() {
+  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null
+  x_session_stop
+}
 trap cleanup EXIT
 
 app_id=io.github.molvara.Molvara
@@ -29,6 +39,7 @@ expected_files=(
   share/metainfo/$app_id.metainfo.xml
   share/man/man1/molvara.1.gz
   share/doc/molvara/copyright
+  share/doc/molvara/changelog.gz
   share/doc/molvara/LICENSE
   share/icons/hicolor/scalable/apps/$app_id.svg
 )
@@ -136,6 +147,76 @@ else
   fail "the manual page's header does not name version $version"
 fi
 
+# --- The binaries ---------------------------------------------------------------------------
+binaries=("$stage/usr/bin/molvara" "$stage/usr/libexec/molvara/molvara-picture-reader")
+
+# Installed unstripped: a build id is there, and no path of the source or build folder, which
+# would make the build id (a hash over the debug info) differ from folder to folder. (readelf's
+# output is read whole: grep -q would end it early and fail the pipe.)
+failures_before=$failures
+for binary in "${binaries[@]}"; do
+  name=${binary#"$stage"}
+  notes=$(readelf -nW "$binary")
+  grep -q 'Build ID: [0-9a-f]' <<<"$notes" || fail "$name has no build id"
+  for folder in "$source_dir" "$build"; do
+    if grep -qF "$folder" "$binary"; then fail "$name names the folder $folder"; fi
+  done
+done
+((failures == failures_before)) &&
+  pass "both binaries have a build id and name neither the source nor the build folder"
+
+build_type=$(cache_value CMAKE_BUILD_TYPE)
+if [[ $(cache_value MOLVARA_HARDENING) == ON && $(cache_value MOLVARA_SANITIZE) != ON &&
+  -z "$(cache_value CMAKE_CXX_FLAGS)" && -z "$(cache_value CMAKE_EXE_LINKER_FLAGS)" ]]; then
+  failures_before=$failures
+  for binary in "${binaries[@]}"; do
+    name=${binary#"$stage"}
+    grep -q GNU_RELRO <<<"$(readelf -lW "$binary")" || fail "$name: no RELRO segment (-z relro)"
+    grep -qE '\(FLAGS\).*BIND_NOW' <<<"$(readelf -dW "$binary")" || fail "$name: not bound at start (-z now)"
+    grep -q ' __stack_chk_fail@' <<<"$(readelf --dyn-syms -W "$binary")" || fail "$name: no stack protector"
+  done
+  ((failures == failures_before)) &&
+    pass "both binaries are linked with -z relro -z now and have a stack protector"
+  # The reader's one call with a checked form (read) fills a buffer of a size known only at run
+  # time, so it is left unchecked; the program has checked calls.
+  if [[ $build_type =~ ^(Release|RelWithDebInfo|MinSizeRel)$ ]]; then
+    if grep -qE ' __[a-z]+_chk@' <<<"$(readelf --dyn-syms -W "$stage/usr/bin/molvara")"; then
+      pass "the program calls the checked functions of _FORTIFY_SOURCE"
+    else
+      fail "the program calls no checked function: built without _FORTIFY_SOURCE"
+    fi
+  fi
+else
+  echo "SKIP: hardening is off or left to the packager's flags in this build"
+fi
+
+# --- The copyright file and the changelog --------------------------------------------------
+copyright=$stage/usr/share/doc/molvara/copyright
+if [[ "$(head -n 1 "$copyright")" == "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ]] &&
+  grep -qE '^Files: .*src/catalogue/element_table\.cpp' "$copyright"; then
+  pass "the copyright file is machine-readable and has a paragraph for the element table"
+else
+  fail "the copyright file has no DEP-5 Format line or no paragraph for the element table"
+fi
+# The element data's three sources, with the licence each states.
+for source in lmmentel/mendeleev Bowserinator/Periodic-Table-JSON pylada/pylada-light; do
+  grep -qF "https://github.com/$source" "$copyright" || fail "the copyright file does not name $source"
+done
+data_licence=$(grep -A 10 '^Files: .*element_table' "$copyright" | grep -m 1 '^License:' || true)
+for licence in MIT CC-BY-SA-3.0 GPL-3.0; do
+  grep -qE " $licence( |$)" <<<"$data_licence" || fail "the element table's licence lacks $licence: $data_licence"
+done
+
+changelog=$stage/usr/share/doc/molvara/changelog.gz
+if [[ "$(zcat "$changelog" | head -n 1)" == "molvara ($version) "* ]]; then
+  pass "the changelog's newest entry is for version $version"
+else
+  fail "the changelog begins '$(zcat "$changelog" | head -n 1)', not with version $version"
+fi
+# gzip -n: no file name (flag byte 3) and no time (bytes 4 to 7) in the header.
+[[ "$(od -An -tx1 -j3 -N5 "$changelog" | tr -d ' \n')" == 0000000000 ]] ||
+  fail "changelog.gz keeps a file name or a time in its header"
+
 # --- The distribution's validators ----------------------------------------------------------
 desktop_file=$stage/usr/share/applications/$app_id.desktop
 status=0
@@ -189,31 +270,77 @@ done
 [[ ${#missing[@]} -eq 0 ]] && pass "the package holds all ${#expected_files[@]} files" ||
   fail "not in the package: ${missing[*]}"
 
+# Only tags that apply to a package outside the Debian archive remain (the README names them).
+if command -v lintian >/dev/null; then
+  status=0
+  report=$(lintian --fail-on error,warning "$deb" 2>&1) || status=$?
+  if [[ $status -eq 0 ]]; then
+    pass "lintian finds no error and no warning"
+  else
+    fail "lintian: $report"
+  fi
+  [[ -n "$report" ]] && echo "$report"
+else
+  echo "SKIP: lintian is not installed"
+fi
+
 root=$scratch/unpacked
 dpkg -x "$deb" "$root"
 check_command_line "$root/usr/bin/molvara" "unpacked program"
 
-# Started for real on the offscreen platform, it must still run after a second (the splash window
-# is painted by then) and end by the signal it is sent, not by a failure of its own.
-log=$scratch/offscreen.log
-without_display env QT_QPA_PLATFORM=offscreen "$root/usr/bin/molvara" >"$log" 2>&1 &
-app_pid=$!
-sleep 1
-if kill -0 "$app_pid" 2>/dev/null; then
-  kill -TERM "$app_pid"
-  status=0
-  wait "$app_pid" || status=$?
-  app_pid=""
-  if [[ $status -eq 143 ]] && ! grep -q '^molvara: ' "$log"; then
-    pass "the unpacked program runs on the offscreen platform and ends on SIGTERM"
+# --- The unpacked program in an X server ----------------------------------------------------
+# Started directly, so that $! is the program. Both windows must offer their icon at every size a
+# desktop asks for; then the program must still run and end by the signal it is sent, not by a
+# failure of its own.
+window_icon_sizes=(16 24 32 48 64 128 256)
+check_window_icon() { # WINDOW WHAT
+  local offered missing=() size
+  # All sizes together take some 350 kB, more than xprop reads unless told.
+  offered=$(xprop -len 4000000 -id "$1" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' || true)
+  for size in "${window_icon_sizes[@]}"; do
+    grep -qxF "Icon ($size x $size)" <<<"$offered" || missing+=("$size")
+  done
+  if [[ ${#missing[@]} -eq 0 ]]; then
+    pass "$2 offers its icon at ${window_icon_sizes[*]} px"
   else
-    fail "the unpacked program ended with status $status: $(cat "$log")"
+    fail "$2 offers no icon at ${missing[*]} px; _NET_WM_ICON has: $(tr '\n' ' ' <<<"$offered")"
   fi
-else
-  status=0
-  wait "$app_pid" || status=$?
+}
+
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null || ! command -v xprop >/dev/null; then
+  echo "SKIP: Xvfb, xdotool or xprop is not installed: the unpacked program is not started"
+elif x_session_start "$scratch"; then
+  log=$scratch/program.log
+  "$root/usr/bin/molvara" >"$log" 2>&1 &
+  app_pid=$!
+  if splash=$(wait_for_window '^     Quillmoor$' 10); then
+    check_window_icon "$splash" "the splash window"
+    xdotool windowfocus --sync "$splash" key Return
+    if main=$(wait_for_window '^Molvara$' 10); then
+      check_window_icon "$main" "the main window"
+    else
+      fail "Enter on the splash window opened no main window"
+    fi
+  else
+    fail "the unpacked program showed no splash window within 10 s"
+  fi
+  if kill -TERM "$app_pid" 2>/dev/null; then
+    status=0
+    wait "$app_pid" || status=$?
+    if [[ $status -eq 143 ]] && ! grep -q '^molvara: ' "$log"; then
+      pass "the unpacked program runs in an X server and ends on SIGTERM"
+    else
+      fail "the unpacked program ended with status $status: $(cat "$log")"
+    fi
+  else
+    status=0
+    wait "$app_pid" || status=$?
+    fail "the unpacked program ended by itself, status $status: $(cat "$log")"
+  fi
   app_pid=""
-  fail "the unpacked program ended by itself within a second, status $status: $(cat "$log")"
+  x_session_stop
+else
+  fail "no X server for the unpacked program"
 fi
 
 if ((failures > 0)); then
