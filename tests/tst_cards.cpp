@@ -219,6 +219,7 @@ void TestCards::splashWindowOpensWithItsTextsAsPictures()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY(!window.textsArePictured());
+    QVERIFY(!window.isOpening());
     QVERIFY(!window.picturePanel()->hasStandIns());
     QVERIFY(maker->isVisible() && hint->isVisible());
     QCOMPARE(window.grab().toImage(), firstFrame);

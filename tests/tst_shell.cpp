@@ -101,6 +101,8 @@ void TestShell::opensWithTheSplashWindowAlone()
     SplashWindow* splash = m_shell->splashWindow();
     QVERIFY(splash && splash->isVisible());
     QCOMPARE(splash->windowTitle(), QStringLiteral("     Quillmoor"));
+    // The icon and the labels come once the first frame is on screen.
+    QTRY_VERIFY(!splash->isOpening());
     const QList<QSize> iconSizes = splash->windowIcon().availableSizes();
     for (const int side : {16, 24, 32, 48, 64, 128, 256})
         QVERIFY2(iconSizes.contains(QSize(side, side)),
@@ -110,10 +112,9 @@ void TestShell::opensWithTheSplashWindowAlone()
     QCOMPARE(splash->focusWidget(), splash->picturePanel());
     QVERIFY(!m_shell->mainWindow());
 
-    // Every text of the splash panel shows in the window, which is centred on the screen; the
-    // labels take over from the opening picture once its first frame is painted.
+    // Every text of the splash panel shows in the window, which is centred on the screen.
     QVERIFY(splash->width() >= 889 && splash->height() >= 713);
-    QTRY_VERIFY(!splash->textsArePictured());
+    QVERIFY(!splash->textsArePictured());
     const QRect screen = splash->screen()->availableGeometry();
     QVERIFY(qAbs(splash->frameGeometry().center().x() - screen.center().x()) <= 1 ||
             splash->width() >= screen.width());

@@ -68,7 +68,6 @@ constexpr int TickInterval = 500;
 SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("     Quillmoor"));
-    setWindowIcon(knotIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     QPalette ground = palette();
     ground.setColor(QPalette::Window, resolveColour(SystemColour::MenuText));
@@ -97,9 +96,9 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent)
             for (QWidget* text : m_openingTexts)
                 text->hide();
             m_picture->setStandIns(standIns);
-            m_picture->installEventFilter(this);
         }
     }
+    m_picture->installEventFilter(this);
 
     // The panel is the whole client area, so every text and the whole picture show.
     resize(m_picture->size());
@@ -154,18 +153,24 @@ void SplashWindow::closeEvent(QCloseEvent* event)
 
 bool SplashWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // Queued, so that the labels come once the painted frame has gone to the screen.
-    if (watched == m_picture && event->type() == QEvent::Paint && m_textsArePictured)
-        QMetaObject::invokeMethod(this, &SplashWindow::showTextsAsLabels, Qt::QueuedConnection);
+    // Queued, so that what follows comes once the painted frame has gone to the screen.
+    if (watched == m_picture && event->type() == QEvent::Paint && m_opening)
+        QMetaObject::invokeMethod(this, &SplashWindow::finishOpening, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
 }
 
-void SplashWindow::showTextsAsLabels()
+// What the first frame does without: the labels instead of their pictures, and the icon, painted
+// at seven sizes for the window system.
+void SplashWindow::finishOpening()
 {
+    if (!m_opening)
+        return;
+    m_opening = false;
+    m_picture->removeEventFilter(this);
+    setWindowIcon(knotIcon());
     if (!m_textsArePictured)
         return;
     m_textsArePictured = false;
-    m_picture->removeEventFilter(this);
     m_picture->setStandIns({});
     for (QWidget* text : m_openingTexts)
         text->show();
@@ -177,7 +182,7 @@ QList<QImage> SplashWindow::paintOpeningTexts()
     if (window.zoom() != 1.0 || window.devicePixelRatioF() != 1.0)
         return {};
     window.m_timer->stop();
-    window.showTextsAsLabels();
+    window.finishOpening();
     // Shown, though never on a screen, so that its labels fit their texts as on the screen.
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.show();
@@ -195,7 +200,7 @@ QList<QImage> SplashWindow::paintOpeningTexts()
 void SplashWindow::apply(const SplashFrame& frame)
 {
     // A tick before the first frame was painted: the labels take over from the picture first.
-    showTextsAsLabels();
+    finishOpening();
     const bool visible[] = {frame.makerNameVisible, frame.skipHintVisible,  frame.loadingVisible,
                             frame.blocksVisible[0], frame.blocksVisible[1], frame.blocksVisible[2],
                             frame.blocksVisible[3], frame.blocksVisible[4]};

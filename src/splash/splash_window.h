@@ -28,6 +28,8 @@ public:
     // Whether the maker's name and the skip hint are, for now, part of the picture, as they are
     // until the window's first frame is on screen where a picture of them is stored.
     bool textsArePictured() const { return m_textsArePictured; }
+    // Until the first frame is on screen, the window also goes without its icon.
+    bool isOpening() const { return m_opening; }
     // The maker's name and the skip hint as the window opens, each as its label paints it on
     // the splash image, without black margins, at its place in the window: what is stored. None
     // where the screen would have the window drawn otherwise than as laid out.
@@ -50,7 +52,7 @@ signals:
 
 private:
     void apply(const SplashFrame& frame);
-    void showTextsAsLabels();
+    void finishOpening();
 
     qreal m_zoom = 1.0;
     PicturePanel* m_picture;
@@ -61,6 +63,7 @@ private:
     // Label1 and Label2, which the window shows as it opens.
     std::array<QWidget*, 2> m_openingTexts{};
     bool m_textsArePictured = false;
+    bool m_opening = true; // until the first frame is painted
 };
 
 } // namespace molvara

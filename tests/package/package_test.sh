@@ -294,11 +294,17 @@ check_command_line "$root/usr/bin/molvara" "unpacked program"
 # failure of its own.
 window_icon_sizes=(16 24 32 48 64 128 256)
 check_window_icon() { # WINDOW WHAT
-  local offered missing=() size
-  # All sizes together take some 350 kB, more than xprop reads unless told.
-  offered=$(xprop -len 4000000 -id "$1" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' || true)
-  for size in "${window_icon_sizes[@]}"; do
-    grep -qxF "Icon ($size x $size)" <<<"$offered" || missing+=("$size")
+  local offered missing=() size tries
+  # The splash window sets its icon once its first frame is on screen: polled, within 5 s.
+  for ((tries = 0; tries < 50; tries++)); do
+    # All sizes together take some 350 kB, more than xprop reads unless told.
+    offered=$(xprop -len 4000000 -id "$1" _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' || true)
+    missing=()
+    for size in "${window_icon_sizes[@]}"; do
+      grep -qxF "Icon ($size x $size)" <<<"$offered" || missing+=("$size")
+    done
+    [[ ${#missing[@]} -eq 0 ]] && break
+    sleep 0.1
   done
   if [[ ${#missing[@]} -eq 0 ]]; then
     pass "$2 offers its icon at ${window_icon_sizes[*]} px"
