@@ -33,8 +33,9 @@ double msSince(const QElapsedTimer& clock)
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
-// The element buttons are Command1 to Command133 with gaps; the two disabled ones hold the
-// places of the lanthanides and actinides and show nothing when clicked.
+// The element buttons are the enabled ones of Command1 to Command133, which has gaps. The eleven
+// disabled ones show nothing when clicked: the two that hold the places of the lanthanides and
+// actinides in the grid, and the legend's nine swatches.
 std::vector<QPushButton*> elementButtons(const QWidget& window)
 {
     std::vector<QPushButton*> buttons;

@@ -55,12 +55,13 @@ private:
         return path;
     }
     // Chooses a file (nothing: cancels the chooser) and waits until the reader has answered,
-    // which the end of the busy cursor shows.
+    // which the end of the busy cursor shows; past the window's own deadline for the reader, so
+    // that the window speaks first.
     void choosePicture(const std::optional<QString>& file, MainWindow* window = nullptr)
     {
         m_choosers.files = {file};
         (window ? window : m_window.get())->menuBar()->findChild<QAction*>("Bgpic")->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::overrideCursor(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::overrideCursor(), 20000);
     }
     QString fakeReader(const QString& name, const QByteArray& script)
     {
@@ -213,9 +214,13 @@ void TestBackgroundPicture::pictureThatCannotBeShownIsNamedAndChangesNothing()
 void TestBackgroundPicture::theWindowGoesOnUnderABusyCursorWhileAPictureLoads()
 {
     const QString picture = writePicture("slow.bmp", QSize(20, 20), Red);
-    // A reader that takes its time, then answers as the real one does.
+    // A reader that waits until the test lets it go (or ten seconds), then answers as the real
+    // one does.
+    const QString go = m_dir.filePath("go");
     MainWindow window(m_boxes, m_choosers,
-                      fakeReader("slow-reader", "sleep 1; exec " MOLVARA_PICTURE_READER));
+                      fakeReader("slow-reader", "i=0; while [ ! -e '" + QFile::encodeName(go) +
+                                                    "' ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i + 1)); "
+                                                    "done; exec " MOLVARA_PICTURE_READER " \"$@\""));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     int ticks = 0;
@@ -229,8 +234,15 @@ void TestBackgroundPicture::theWindowGoesOnUnderABusyCursorWhileAPictureLoads()
     QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
     QVERIFY(window.clientArea()->backgroundPicture().isNull());
 
-    QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::overrideCursor(), 10000);
-    QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks)));
+    // Events go on while the reader has not answered, and the cursor stays busy meanwhile.
+    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 5, 10000);
+    QVERIFY(QGuiApplication::overrideCursor());
+    QVERIFY(window.clientArea()->backgroundPicture().isNull());
+    QFile goFile(go);
+    QVERIFY(goFile.open(QIODevice::WriteOnly));
+    goFile.close();
+
+    QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::overrideCursor(), 20000);
     QCOMPARE(window.clientArea()->backgroundPicture().pixelColor(5, 5), Red);
     QVERIFY(m_boxes.warnings.isEmpty());
 }

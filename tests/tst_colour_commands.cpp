@@ -52,6 +52,21 @@ Step lineColour(QList<Choice> choices)
     return {QStringLiteral("bco"), std::move(choices), {}};
 }
 
+// The controls of each group that the Change commands recolour, named here rather than taken
+// from the window's own lists, so that a control the window leaves out of a group is missed.
+// Back Colour recolours the window and the frames, then, after its question, the texts; Font
+// colour the texts, then, after its question, the captions; Line colour the bracket lines.
+const QStringList Frames{"Frame1", "Frame2"};
+const QStringList ValueTexts{"Lb1", "Lb2", "Lb3",  "Lb4",  "Lb5",  "Lb6", "Lb7",
+                             "Lb8", "Lb9", "Lb10", "Lb11", "Lb12", "Lb13"};
+const QStringList FamilyTexts{"Ls1", "Ls2", "Ls3", "Ls4", "Ls5", "Ls6", "Ls7", "Ls8", "Ls9"};
+const QStringList BlockTexts{"Label12", "Label13", "Label14", "Label15"};
+const QStringList Texts = ValueTexts + FamilyTexts + BlockTexts;
+const QStringList Captions{"Label1", "Label2", "Label3", "Label4",  "Label5", "Label6",
+                           "Label7", "Label8", "Label9", "Label10", "Label11"};
+const QStringList BracketLines{"Line1", "Line2", "Line3", "Line4",  "Line5",  "Line6",
+                               "Line7", "Line8", "Line9", "Line10", "Line11", "Line12"};
+
 // What a group of controls should show after the steps; an invalid colour: the group's own
 // colours from when the window opened.
 struct Expected
@@ -84,7 +99,21 @@ private slots:
     void hiddenInformationPanelShowsItsNewColourWhenItOpens();
 
 private:
-    const ChangeTargets& targets() const { return m_window->controls().change; }
+    // The window's controls of those names, or false, with the name warned of, where one is not
+    // there or not of the kind expected.
+    template <typename Control> bool find(const QStringList& names, QList<Control*>& found) const
+    {
+        found.clear();
+        for (const QString& name : names) {
+            auto* control = m_window->clientArea()->findChild<Control*>(name);
+            if (!control) {
+                qWarning("the window has no %s of the kind expected", qPrintable(name));
+                return false;
+            }
+            found.append(control);
+        }
+        return true;
+    }
     void run(const Step& step)
     {
         m_choosers.colours = step.choices;
@@ -184,22 +213,28 @@ void TestColourCommands::commandSequences()
     QFETCH(QList<Step>, steps);
     QFETCH(Expected, expected);
 
+    QList<FrameControl*> frames;
+    QList<QLabel*> texts;
+    QList<QLabel*> captions;
+    QList<LineControl*> bracketLines;
+    QVERIFY(find(Frames, frames) && find(Texts, texts) && find(Captions, captions) &&
+            find(BracketLines, bracketLines));
+
     // How each control looked when the window opened, and the parts no colour command touches.
     const QImage before = painted();
     QMap<const QLabel*, QColor> openingText;
-    for (const QLabel* label : targets().texts)
+    for (const QLabel* label : texts + captions)
         openingText[label] = textColour(label);
-    for (const QLabel* label : targets().captions)
-        openingText[label] = textColour(label);
-    const QColor openingGround = targets().window->backgroundColour();
-    const QColor openingPanel = targets().informationPanel->backgroundColour();
-    const QColor openingLegend = targets().legend->backgroundColour();
+    ClientArea* client = m_window->clientArea();
+    const QColor openingGround = client->backgroundColour();
+    QMap<const FrameControl*, QColor> openingFrame;
+    for (const FrameControl* frame : frames)
+        openingFrame[frame] = frame->backgroundColour();
 
     for (const Step& step : steps)
         run(step);
 
     const QImage after = painted();
-    ClientArea* client = m_window->clientArea();
     const auto pixelIn = [&](const QWidget* widget, QPoint point) {
         return after.pixelColor(widget->mapTo(client, point));
     };
@@ -210,11 +245,12 @@ void TestColourCommands::commandSequences()
         QCOMPARE(test::describe(seen), test::describe(wanted));
         QCOMPARE(test::describe(painted), test::describe(wanted));
     };
-    expectGround(targets().window->backgroundColour(), openingGround, after.pixelColor(300, 20));
-    expectGround(targets().informationPanel->backgroundColour(), openingPanel,
-                 pixelIn(targets().informationPanel, QPoint(385, 300)));
-    expectGround(targets().legend->backgroundColour(), openingLegend,
-                 pixelIn(targets().legend, QPoint(500, 150)));
+    expectGround(client->backgroundColour(), openingGround, after.pixelColor(300, 20));
+    // A point of each frame with no label or swatch over it.
+    const QMap<QString, QPoint> bareGround{{"Frame1", QPoint(385, 300)}, {"Frame2", QPoint(500, 150)}};
+    for (const FrameControl* frame : frames)
+        expectGround(frame->backgroundColour(), openingFrame[frame],
+                     pixelIn(frame, bareGround.value(frame->objectName())));
 
     // Texts, by their palette and as painted: the wanted colour is drawn in each label's visible
     // box, and its colour from before is gone.
@@ -238,14 +274,14 @@ void TestColourCommands::commandSequences()
             QVERIFY2(openingPixels == 0, qPrintable(label->objectName() + QLatin1String(" still shows ") +
                                                     test::describe(openingText[label])));
     };
-    for (const QLabel* label : targets().texts)
+    for (const QLabel* label : texts)
         expectText(label, expected.texts);
-    for (const QLabel* label : targets().captions)
+    for (const QLabel* label : captions)
         expectText(label, expected.captions);
 
     // Bracket lines, by their colour and as painted at their middle.
     const QColor lines = expected.lines.isValid() ? expected.lines : Yellow;
-    for (const LineControl* line : targets().bracketLines) {
+    for (const LineControl* line : bracketLines) {
         QCOMPARE(test::describe(line->lineColour()), test::describe(lines));
         QCOMPARE(test::describe(after.pixelColor((line->from() + line->to()) / 2)), test::describe(lines));
     }
@@ -254,8 +290,8 @@ void TestColourCommands::commandSequences()
     auto* separator = client->findChild<LineControl*>("Line13");
     QCOMPARE(after.pixelColor(separator->from() + QPoint(0, 300)),
              before.pixelColor(separator->from() + QPoint(0, 300)));
-    QCOMPARE(targets().informationPanel->captionColour(), Green);
-    QCOMPARE(targets().legend->captionColour(), Green);
+    for (const FrameControl* frame : frames)
+        QCOMPARE(frame->captionColour(), Green);
     for (const char* name : {"Command1", "Command44", "Command68", "Command52", "Command83", "Command88"}) {
         const QWidget* button = client->findChild<QWidget*>(name);
         const QPoint face = button->mapTo(client, QPoint(FaceButton::BevelWidth, FaceButton::BevelWidth));
@@ -298,7 +334,9 @@ void TestColourCommands::colourCarriesOverBetweenCommands()
 {
     run(backColour({Red}));
     run(lineColour({std::nullopt}));
-    for (const LineControl* line : targets().bracketLines)
+    QList<LineControl*> bracketLines;
+    QVERIFY(find(BracketLines, bracketLines));
+    for (const LineControl* line : bracketLines)
         QCOMPARE(line->lineColour(), Red);
     QCOMPARE(m_choosers.offeredColours, (QList<QColor>{Black, Red}));
 }
@@ -318,11 +356,12 @@ void TestColourCommands::theChooserOffersTheCurrentColourAndKeepsItOnCancel()
 
 void TestColourCommands::hiddenInformationPanelShowsItsNewColourWhenItOpens()
 {
+    auto* frame = m_window->clientArea()->findChild<FrameControl*>("Frame1");
+    QVERIFY(frame);
     m_window->showSBlockChart();
-    QVERIFY(!targets().informationPanel->isVisible());
+    QVERIFY(!frame->isVisible());
     run(backColour({Blue, Red}, {Answer::Yes}));
     QTest::mouseClick(m_window->clientArea()->findChild<QPushButton*>("Command1"), Qt::LeftButton);
-    FrameControl* frame = targets().informationPanel;
     const QImage grab = frame->grab().toImage();
     QCOMPARE(grab.pixelColor(frame->width() / 2, frame->height() - 8), Blue);
     // Its value labels show the element in the new text colour.

@@ -27,10 +27,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The window's own: a verdict of the reader's must not turn into "took too long" on a busy
-// machine or under sanitizers.
-constexpr auto ReaderDeadline = PictureLoader::DefaultDeadline;
-constexpr auto FakeReaderDeadline = 500ms;
+// Far past what the reader's own CPU limit lets it take, so that no verdict of a reader's turns
+// into "took too long" on a busy machine or under sanitizers: the loader's wall-clock deadline
+// is judged only where a reader never answers.
+constexpr auto ReaderDeadline = 60s;
+// For a reader that never answers.
+constexpr auto SleepingReaderDeadline = 500ms;
+// How long a test waits for the loader to deliver: past any deadline above.
+constexpr auto DeliveryWait = 90s;
 // The reader's CPU time after which a picture counts as one that would take too long: a hundred
 // times what a small picture takes, and a twelfth of what the two slow pictures below take on
 // the project's machine before the reader's own limit ends them.
@@ -55,7 +59,7 @@ std::optional<LoadedPicture> load(PictureLoader& loader, const QString& path, QS
             result = picture;
             loop.quit();
         });
-    QTimer::singleShot(20s, &loop, &QEventLoop::quit);
+    QTimer::singleShot(DeliveryWait, &loop, &QEventLoop::quit);
     loader.load(path, shown);
     if (!result)
         loop.exec();
@@ -204,7 +208,7 @@ void TestPictureLoader::filesAreRefusedBeforeAnyReaderRuns()
 {
     QFETCH(QString, path);
     QFETCH(QString, reason);
-    PictureLoader loader(fakeReader("crash", "kill -SEGV $$"), FakeReaderDeadline);
+    PictureLoader loader(fakeReader("crash", "kill -SEGV $$"), ReaderDeadline);
     const std::optional<LoadedPicture> picture = load(loader, path);
     QVERIFY(picture);
     QVERIFY(picture->image.isNull());
@@ -213,7 +217,7 @@ void TestPictureLoader::filesAreRefusedBeforeAnyReaderRuns()
 
 void TestPictureLoader::emptyNameIsNoPictureDeliveredLater()
 {
-    PictureLoader loader(fakeReader("crash", "kill -SEGV $$"), FakeReaderDeadline);
+    PictureLoader loader(fakeReader("crash", "kill -SEGV $$"), ReaderDeadline);
     bool delivered = false;
     connect(&loader, &PictureLoader::loaded, this, [&] { delivered = true; });
     loader.load(QString());
@@ -389,7 +393,7 @@ void TestPictureLoader::misbehavingReaders()
 {
     QFETCH(QByteArray, script);
     QFETCH(QString, reason);
-    PictureLoader loader(fakeReader("misbehaving", script), FakeReaderDeadline);
+    PictureLoader loader(fakeReader("misbehaving", script), ReaderDeadline);
     const std::optional<LoadedPicture> picture = load(loader, m_smallBmp);
     QVERIFY(picture);
     QVERIFY(picture->image.isNull());
@@ -398,15 +402,17 @@ void TestPictureLoader::misbehavingReaders()
 
 void TestPictureLoader::slowReaderIsKilledAtItsDeadlineWhileEventsRun()
 {
-    PictureLoader loader(fakeReader("slow", "exec sleep 60"), FakeReaderDeadline);
-    int ticks = 0;
+    PictureLoader loader(fakeReader("slow", "exec sleep 60"), SleepingReaderDeadline);
+    // Events handled while the reader runs: a loader that blocked until the deadline would
+    // handle none before the reader was gone.
+    int ticksWhileReading = 0;
     QTimer tick;
-    connect(&tick, &QTimer::timeout, this, [&] { ++ticks; });
+    connect(&tick, &QTimer::timeout, this, [&] { ticksWhileReading += runningReader(loader) != nullptr; });
     tick.start(20);
     const std::optional<LoadedPicture> picture = load(loader, m_smallBmp);
     QVERIFY(picture);
     QCOMPARE(picture->failure, TookTooLong);
-    QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks))); // the window would have painted meanwhile
+    QVERIFY2(ticksWhileReading >= 1, qPrintable(QString::number(ticksWhileReading)));
     QCOMPARE(childProcesses(), QStringList());
 }
 
@@ -485,7 +491,7 @@ void TestPictureLoader::readerThatCannotRunIsAFailureOfThePicture()
 {
     QFETCH(QString, reader);
     QFETCH(int, error);
-    PictureLoader loader(reader, FakeReaderDeadline);
+    PictureLoader loader(reader, ReaderDeadline);
     for (int attempt = 0; attempt < 2; ++attempt) {
         const std::optional<LoadedPicture> picture = load(loader, m_smallBmp);
         QVERIFY(picture);
@@ -556,7 +562,8 @@ void TestPictureLoader::readerEndsWithAKilledWindow()
         reaped = reaped || ::waitpid(pid_t(reader), &status, WNOHANG) == reader;
         return reaped;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(readerEnded(), 1000);
+    // Well short of the CPU seconds after which the reader's own limit would end it.
+    QTRY_VERIFY_WITH_TIMEOUT(readerEnded(), 5000);
     QVERIFY(WIFSIGNALED(status));
     QCOMPARE(WTERMSIG(status), SIGKILL);
 }

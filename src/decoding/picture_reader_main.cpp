@@ -53,7 +53,9 @@ void limitResources()
     limit(RLIMIT_CORE, 0, 0);
 }
 
-// Nothing of the window's but the two pipes; close_range is missing from kernels before 5.9.
+// Nothing of the window's but the picture file on standard input, the pipe to the window on
+// standard output and the window's standard error; close_range is missing from kernels before
+// 5.9.
 void closeInheritedDescriptors()
 {
     if (::close_range(3, ~0U, 0) == 0)

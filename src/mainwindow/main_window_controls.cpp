@@ -12,24 +12,10 @@ namespace molvara {
 
 namespace {
 
-QString numbered(const char* prefix, int number)
-{
-    return QString::fromUtf8(prefix) + QString::number(number);
-}
-
-// Controls named prefix<first>, prefix<first + 1>, … into consecutive places of `into`.
-template <typename Control, std::size_t N>
-void resolveNumbered(const BuiltControls& built, const char* prefix, int first, Control** into)
-{
-    for (std::size_t i = 0; i < N; ++i)
-        into[i] = built.require<Control>(numbered(prefix, first + int(i)));
-}
-
-template <typename Control, std::size_t N>
-void resolveNumbered(const BuiltControls& built, const char* prefix, int first, std::array<Control*, N>& into)
-{
-    resolveNumbered<Control, N>(built, prefix, first, into.data());
-}
+// The value label of each field, in the order of the element record.
+constexpr std::array<const char*, ElementRecord::FieldCount> ValueOfField = {
+    "Lb1", "Lb2", "Lb3", "Lb4", "Lb5", "Lb6", "Lb7", "Lb8", "Lb9", "Lb10", "Lb11", "Lb12", "Lb13",
+};
 
 // The caption beside each value label; the symbol and the name stand without one.
 constexpr std::pair<ElementField, const char*> CaptionOfField[] = {
@@ -41,6 +27,24 @@ constexpr std::pair<ElementField, const char*> CaptionOfField[] = {
     {ElementField::Inventor, "Label10"},
 };
 
+// The picture panel of each view, in the order of the views.
+constexpr std::array<const char*, PanelViewCount> PictureOfView = {
+    "Picture1", "Picture2", "Picture3", "Picture4", "Picture5",
+};
+
+template <typename Control, std::size_t N>
+void resolve(const BuiltControls& built, const std::array<const char*, N>& names,
+             std::array<Control*, N>& into)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        into[i] = built.require<Control>(names[i]);
+}
+
+template <typename Control> void append(std::vector<Control*>& to, const std::vector<Control*>& more)
+{
+    to.insert(to.end(), more.begin(), more.end());
+}
+
 } // namespace
 
 MainWindowControls resolveMainWindowControls(const BuiltControls& built, ClientArea* clientArea,
@@ -51,26 +55,23 @@ MainWindowControls resolveMainWindowControls(const BuiltControls& built, ClientA
 
     controls.information.frame = informationPanel;
     controls.information.announcement = announcement;
-    resolveNumbered(built, "Lb", 1, controls.information.values);
+    resolve(built, ValueOfField, controls.information.values);
     for (const auto& [field, caption] : CaptionOfField)
         controls.information.captions[std::size_t(field) - 1] = built.require<QLabel>(caption);
 
     controls.panels.informationPanel = informationPanel;
     controls.panels.announcement = announcement;
-    resolveNumbered(built, "Picture", 1, controls.panels.pictures);
+    resolve(built, PictureOfView, controls.panels.pictures);
 
     ChangeTargets& change = controls.change;
     change.window = clientArea;
-    change.informationPanel = informationPanel;
-    change.legend = built.require<FrameControl>("Frame2");
+    change.frames = built.requireRole<FrameControl>(ColourRole::Background);
     // The recoloured texts: the value labels, then the block labels, then the family labels.
-    static_assert(ElementRecord::FieldCount + 4 + 9 == RecolouredTextCount);
-    QLabel** text = change.texts.data();
-    resolveNumbered<QLabel, ElementRecord::FieldCount>(built, "Lb", 1, text);
-    resolveNumbered<QLabel, 4>(built, "Label", 12, text + ElementRecord::FieldCount);
-    resolveNumbered<QLabel, 9>(built, "Ls", 1, text + ElementRecord::FieldCount + 4);
-    resolveNumbered(built, "Label", 1, change.captions);
-    resolveNumbered(built, "Line", 1, change.bracketLines);
+    change.texts = built.requireRole<QLabel>(ColourRole::ValueText);
+    append(change.texts, built.requireRole<QLabel>(ColourRole::BlockText));
+    append(change.texts, built.requireRole<QLabel>(ColourRole::FamilyText));
+    change.captions = built.requireRole<QLabel>(ColourRole::Caption);
+    change.bracketLines = built.requireRole<LineControl>(ColourRole::BracketLine);
 
     for (std::size_t i = 0; i < ElementCount; ++i)
         controls.elementButtons[i] = built.require<FaceButton>(elementTable()[i].key);

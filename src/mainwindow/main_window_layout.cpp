@@ -15,7 +15,7 @@ constexpr FontSpec SymbolFont{"Times New Roman", 120, true};
 constexpr FontSpec NameFont{"Times New Roman", 36, true};
 
 constexpr ControlDeclaration panelLabel(const char* name, TwipsRect rect, const char* text,
-                                        ColourValue colour)
+                                        ColourValue colour, ColourRole role)
 {
     ControlDeclaration d;
     d.name = name;
@@ -24,17 +24,18 @@ constexpr ControlDeclaration panelLabel(const char* name, TwipsRect rect, const 
     d.text = text;
     d.foreground = colour;
     d.font = PanelFont;
+    d.colourRole = role;
     return d;
 }
 
 constexpr ControlDeclaration caption(const char* name, TwipsRect rect, const char* text)
 {
-    return panelLabel(name, rect, text, Green);
+    return panelLabel(name, rect, text, Green, ColourRole::Caption);
 }
 
 constexpr ControlDeclaration value(const char* name, TwipsRect rect, const char* text)
 {
-    return panelLabel(name, rect, text, White);
+    return panelLabel(name, rect, text, White, ColourRole::ValueText);
 }
 
 constexpr ControlDeclaration swatch(const char* name, int left, int top, Family family)
@@ -62,6 +63,7 @@ constexpr ControlDeclaration familyLabel(const char* name, int left, int top, in
     d.foreground = Yellow;
     d.font = PanelFont;
     d.toolTip = toolTip;
+    d.colourRole = ColourRole::FamilyText;
     return d;
 }
 
@@ -69,11 +71,12 @@ constexpr ControlDeclaration familyLabel(const char* name, int left, int top, in
 // clang-format off
 constexpr ControlDeclaration InformationPanel[] = {
     {.name = "Frame1", .kind = ControlKind::Frame, .rect = {240, 600, 5895, 9495}, .text = "Informations",
-     .foreground = Green, .background = SystemColour::MenuText, .font = PanelFont, .flags = Hidden},
+     .foreground = Green, .background = SystemColour::MenuText, .font = PanelFont, .flags = Hidden,
+     .colourRole = ColourRole::Background},
     {.name = "Lb11", .container = "Frame1", .rect = {120, 360, 5655, 2655}, .text = "Atom",
-     .foreground = Yellow, .font = SymbolFont, .flags = Centred},
+     .foreground = Yellow, .font = SymbolFont, .flags = Centred, .colourRole = ColourRole::ValueText},
     {.name = "Lb12", .container = "Frame1", .rect = {0, 2880, 5775, 855}, .text = "Atomic name",
-     .foreground = Yellow, .font = NameFont, .flags = Centred},
+     .foreground = Yellow, .font = NameFont, .flags = Centred, .colourRole = ColourRole::ValueText},
     caption("Label9",  { 120, 4200, 2295, 255}, "Atomic Number"),
     value("Lb1",       {2400, 4200, 2295, 255}, ":"),
     caption("Label1",  { 120, 4560, 2295, 255}, "Relative Atomic mass"),
@@ -118,7 +121,8 @@ constexpr ControlDeclaration PicturePanels[] = {
 // The legend of the nine families under the grid: a swatch of each family's colour and its name.
 constexpr ControlDeclaration Legend[] = {
     {.name = "Frame2", .kind = ControlKind::Frame, .rect = {7080, 6720, 7815, 2535}, .text = "Key wards",
-     .foreground = Green, .background = SystemColour::ButtonText, .font = PanelFont},
+     .foreground = Green, .background = SystemColour::ButtonText, .font = PanelFont,
+     .colourRole = ColourRole::Background},
     swatch("Command83",  600,  960, Family::AlkaliMetal),
     swatch("Command94",  600, 1200, Family::Halogen),
     swatch("Command93",  600, 1440, Family::TransitionMetal),
@@ -150,17 +154,24 @@ constexpr ControlDeclaration blockLabel(const char* name, const char* caption, i
     d.foreground = Yellow;
     d.font = BlockLabelFont;
     d.flags = Centred;
+    d.colourRole = ColourRole::BlockText;
     return d;
 }
 
-constexpr ControlDeclaration line(const char* name, TwipsLine ends, ColourValue colour = Yellow)
+constexpr ControlDeclaration line(const char* name, TwipsLine ends, ColourValue colour, ColourRole role)
 {
     ControlDeclaration d;
     d.name = name;
     d.kind = ControlKind::Line;
     d.line = ends;
     d.foreground = colour;
+    d.colourRole = role;
     return d;
+}
+
+constexpr ControlDeclaration bracket(const char* name, TwipsLine ends)
+{
+    return line(name, ends, Yellow, ColourRole::BracketLine);
 }
 
 // clang-format off
@@ -171,20 +182,20 @@ constexpr ControlDeclaration FixedControls[] = {
     blockLabel("Label15", "f-block",  6240, 5760),
 
     // Block brackets, each open towards the cells it marks.
-    line("Line3",  { 6360, 1080,  7320, 1080}),
-    line("Line1",  { 6360, 1320,  6360, 1080}),
-    line("Line2",  { 7320, 1320,  7320, 1080}),
-    line("Line12", {12120,  960, 15000,  960}),
-    line("Line10", {12120, 1200, 12120,  960}),
-    line("Line11", {15000, 1200, 15000,  960}),
-    line("Line6",  { 7440, 2400, 12000, 2400}),
-    line("Line4",  { 7440, 2640,  7440, 2400}),
-    line("Line5",  {12000, 2640, 12000, 2400}),
-    line("Line9",  { 7320, 6240,  7320, 5280}),
-    line("Line7",  { 7320, 5280,  7560, 5280}),
-    line("Line8",  { 7320, 6240,  7560, 6240}),
+    bracket("Line3",  { 6360, 1080,  7320, 1080}),
+    bracket("Line1",  { 6360, 1320,  6360, 1080}),
+    bracket("Line2",  { 7320, 1320,  7320, 1080}),
+    bracket("Line12", {12120,  960, 15000,  960}),
+    bracket("Line10", {12120, 1200, 12120,  960}),
+    bracket("Line11", {15000, 1200, 15000,  960}),
+    bracket("Line6",  { 7440, 2400, 12000, 2400}),
+    bracket("Line4",  { 7440, 2640,  7440, 2400}),
+    bracket("Line5",  {12000, 2640, 12000, 2400}),
+    bracket("Line9",  { 7320, 6240,  7320, 5280}),
+    bracket("Line7",  { 7320, 5280,  7560, 5280}),
+    bracket("Line8",  { 7320, 6240,  7560, 6240}),
     // Separates the left-hand panel area from the grid.
-    line("Line13", { 6240,    0,  6240, 10560}, SystemColour::MenuBackground),
+    line("Line13", { 6240,    0,  6240, 10560}, SystemColour::MenuBackground, ColourRole::None),
 };
 // clang-format on
 

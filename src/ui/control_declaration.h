@@ -28,6 +28,19 @@ enum ControlFlag : unsigned
     TabStop = 1u << 5, // reached with Tab, not by a click
 };
 
+// What a Change command recolours a control as. Each command works on whole roles, so a control
+// joins or leaves a command's targets by its row alone.
+enum class ColourRole
+{
+    None,
+    Background,  // a frame's ground, recoloured with the window's
+    ValueText,   // the information panel's values, the symbol and the name
+    Caption,     // the information panel's captions beside the values
+    FamilyText,  // the legend's family names
+    BlockText,   // the s-, p-, d- and f-block labels
+    BracketLine, // the lines of the block brackets
+};
+
 struct FontSpec
 {
     const char* family = nullptr; // nullptr keeps the application font
@@ -61,6 +74,7 @@ struct ControlDeclaration
     std::string_view accessibleName{};
     std::string_view accessibleDescription{};
     int tabIndex = -1; // -1: not in the tab order
+    ColourRole colourRole = ColourRole::None;
 };
 
 } // namespace molvara

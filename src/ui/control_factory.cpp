@@ -179,7 +179,7 @@ BuiltControls buildControls(QWidget* clientArea, std::span<const ControlDeclarat
     for (const ControlDeclaration& d : declarations) {
         QWidget* widget = makeControl(containerFor(clientArea, built, d), d, zoom);
         widget->setObjectName(QString::fromUtf8(d.name));
-        built.add(widget);
+        built.add(widget, d.colourRole);
         applyFont(widget, d.font, zoom);
         if (auto* label = qobject_cast<QLabel*>(widget))
             new DescendersWhenShown(label);

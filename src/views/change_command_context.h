@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <vector>
 
 class QLabel;
 class QWidget;
@@ -13,21 +13,17 @@ class FrameControl;
 class LineControl;
 class MessageBoxes;
 
-inline constexpr int RecolouredTextCount = 26;
-inline constexpr int CaptionLabelCount = 11;
-inline constexpr int BracketLineCount = 12;
-
-// The controls the Change menu's commands change.
+// The controls the Change menu's commands change, gathered by the colour roles of their rows.
 struct ChangeTargets
 {
     ClientArea* window = nullptr; // its ground, and its background picture
-    FrameControl* informationPanel = nullptr;
-    FrameControl* legend = nullptr;
+    // The information panel and the legend, whose grounds change with the window's.
+    std::vector<FrameControl*> frames;
     // The value, block and family labels, whose texts both colour commands recolour.
-    std::array<QLabel*, RecolouredTextCount> texts{};
+    std::vector<QLabel*> texts;
     // The information panel's captions, which only Font colour recolours, after its question.
-    std::array<QLabel*, CaptionLabelCount> captions{};
-    std::array<LineControl*, BracketLineCount> bracketLines{};
+    std::vector<QLabel*> captions;
+    std::vector<LineControl*> bracketLines;
 };
 
 // What a Change command works with: its targets, the chooser component, and the boxes that ask

@@ -12,7 +12,7 @@ namespace molvara {
 
 namespace {
 
-template <std::size_t N> void setTextColour(const std::array<QLabel*, N>& labels, const QColor& colour)
+void setTextColour(const std::vector<QLabel*>& labels, const QColor& colour)
 {
     for (QLabel* label : labels) {
         QPalette palette = label->palette();
@@ -34,8 +34,8 @@ void changeBackColour(const ChangeCommandContext& context)
     const ChangeTargets& targets = context.targets;
     context.chooser.ShowColor();
     targets.window->setBackgroundColour(context.chooser.Color());
-    targets.informationPanel->setBackgroundColour(context.chooser.Color());
-    targets.legend->setBackgroundColour(context.chooser.Color());
+    for (FrameControl* frame : targets.frames)
+        frame->setBackgroundColour(context.chooser.Color());
     if (!confirmed(context, QStringLiteral("Molvara Colour Box"),
                    QStringLiteral("Do you want to chenge fore colour?")))
         return;

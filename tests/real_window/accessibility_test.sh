@@ -28,10 +28,6 @@ trap cleanup EXIT
 x_session_start "$work"
 a11y_session_start "$work/session"
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-pass() { echo "PASS: $*"; }
-
 orca=0
 if command -v orca >/dev/null; then
   a11y_session_start_orca "$work/orca.log" && orca=1 || fail "Orca did not start"
@@ -42,7 +38,7 @@ fi
 "$program" >"$work/program.log" 2>&1 &
 app_pid=$!
 splash=$(wait_for_window '^     Quillmoor$' 10) || { echo "no splash window appeared" >&2; cat "$work/program.log" >&2; exit 1; }
-sleep 0.5
+wait_until_painted "$splash" "$work/splash.png" 10 || fail "the splash window did not paint itself"
 xdotool windowfocus --sync "$splash" key Return
 
 # The element buttons, as a screen reader lists them.

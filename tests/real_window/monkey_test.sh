@@ -5,8 +5,9 @@
 # answer (Ctrl+D shows the d-block chart), must not have grown its memory without bound, and
 # must end cleanly through Exit.
 #
-# The input comes from a seeded generator: the seed is printed first and MONKEY_SEED=N replays
-# the same sequence (the program's own timing aside). MONKEY_SECONDS sets the length (60).
+# The input comes from a seeded generator whose seed is printed first: the same one on every run
+# unless MOLVARA_SEED=N gives another (the same N replays a run, the program's own timing
+# aside) or MOLVARA_SEED=random asks for a new one. MONKEY_SECONDS sets the length (60).
 # Every step is logged to monkey-steps.log beside the screenshots, the program's output to
 # monkey-program.log.
 # shellcheck disable=SC2034 # the key and picture pools are read through pick's name reference
@@ -22,14 +23,14 @@ for tool in Xvfb xdotool xprop import convert; do
   command -v "$tool" >/dev/null || { echo "monkey_test: $tool is not installed" >&2; exit 1; }
 done
 
-seed=${MONKEY_SEED:-$(((RANDOM << 15) | RANDOM))}
-seconds=${MONKEY_SECONDS:-60}
-echo "seed $seed (replay with MONKEY_SEED=$seed), $seconds s of random input"
-RANDOM=$seed
-
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=x_session.sh
 source "$here/x_session.sh"
+
+choose_seed 20261213
+seconds=${MONKEY_SECONDS:-60}
+echo "seed $seed (replay with MOLVARA_SEED=$seed), $seconds s of random input"
+RANDOM=$seed
 work=$(mktemp -d)
 app_pid=""
 cleanup() {
@@ -43,10 +44,7 @@ x_session_start "$work"
 steps_log="$shots/monkey-steps.log"
 : >"$steps_log"
 log() { echo "$*" >>"$steps_log"; }
-
-failures=0
-fail() { echo "FAIL: $*" >&2; log "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "PASS: $*"; }
+fail_log=$steps_log
 
 # Every xdotool call is bounded: a window that goes away mid-call must not stall the run.
 xdo() { timeout 5 xdotool "$@" 2>/dev/null; }
@@ -60,26 +58,9 @@ pick() { # ARRAY_NAME -> sets picked
   picked=${pool[r]}
 }
 
-shot() { import -window root "$shots/$1.png" 2>/dev/null || true; }
+shot() { screenshot "$shots/$1.png" || true; }
 
-program_running() {
-  kill -0 "$app_pid" 2>/dev/null && [[ $(ps -o stat= -p "$app_pid" 2>/dev/null) != Z* ]]
-}
-
-# Sets exit_status to the program's exit status, or 124 on time-out.
-wait_for_exit() { # SECONDS
-  local deadline=$((SECONDS + $1))
-  exit_status=124
-  while ((SECONDS < deadline)); do
-    if ! program_running; then
-      exit_status=0
-      wait "$app_pid" || exit_status=$?
-      app_pid=""
-      return 0
-    fi
-    sleep 0.1
-  done
-}
+program_running() { process_running "$app_pid"; }
 
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null || echo 0; }
 
@@ -94,26 +75,11 @@ pictures=("$work/pictures/small.bmp" "$work/pictures/small.jpg" "$work/pictures/
 app_pid=$!
 
 splash=$(wait_for_window '^     Quillmoor$' 10) || { fail "no splash window appeared"; exit 1; }
-sleep 0.3
+wait_until_painted "$splash" "$work/splash.png" 10 || fail "the splash window did not paint itself"
 xdo windowfocus --sync "$splash" key Return || true
 main=$(wait_for_window '^Molvara$' 5) || { fail "no main window after Enter on the splash window"; exit 1; }
-sleep 0.5
-eval "$(xdo getwindowgeometry --shell "$main")"
-main_x=$X main_y=$Y main_width=$WIDTH main_height=$HEIGHT
 main_hex=$(printf '0x%x' "$main")
-
-# The client area starts below the menu bar: hydrogen's button lies 96 pixels into it, and the
-# second row of its bevel is its red made lighter (#ff6666), focused or not.
-red_row=""
-for _ in 1 2 3 4 5 6; do
-  shot monkey-start
-  red_row=$(convert "$shots/monkey-start.png" -crop "1x200+$((main_x + 424 + 16))+$main_y" +repage -depth 8 txt:- |
-    awk -F'[,:]' '!found && tolower($0) ~ /#ff6666/ { print $2; found = 1 }')
-  [[ -n "$red_row" ]] && break
-  sleep 0.5
-done
-[[ -n "$red_row" ]] || { fail "no red hydrogen button where the grid should be"; exit 1; }
-client_top=$((main_y + red_row - 96 - 1))
+find_client_area "$main" "$shots/monkey-start.png" 10 || { fail "no red hydrogen button where the grid should be"; exit 1; }
 menu_height=$((client_top - main_y))
 
 # --- Dialogs -------------------------------------------------------------------------------
@@ -204,8 +170,7 @@ answer_dialog() { # ID
       # "Molvara": a warning, or the error report before the program ends.
       if ((dialog_screenshots < 5)); then
         dialog_screenshots=$((dialog_screenshots + 1))
-        sleep 0.2
-        shot "monkey-dialog-$dialog_screenshots"
+        wait_until_settled "$id" "$shots/monkey-dialog-$dialog_screenshots.png" 2 || true
       fi
       log "  dialog '$title': Enter"
       xdo key Return || true
@@ -225,7 +190,8 @@ answer_dialogs() {
       return 1
     fi
     answer_dialog "$dialog"
-    sleep 0.3
+    # Gone once answered; one still there after a second is answered again.
+    wait_for_window_gone "$dialog" 1 || true
     program_running || return 0
   done
 }
@@ -257,7 +223,7 @@ random_step() { # -> sets step (what was done, for the log) and performs it
     # the Change menu, then its first item.
     step="menu Change > Background picture"
     click_unless_dialog $((main_x + 137)) $((main_y + menu_height / 2)) || true
-    sleep 0.3
+    wait_for_menu 1 || true
     click_unless_dialog $((main_x + 160)) $((main_y + menu_height + 11)) || true
     return
   fi
@@ -299,8 +265,10 @@ while ((SECONDS - started < seconds)); do
   random_step
   steps=$((steps + 1))
   log "$steps [$((SECONDS - started))s] $step"
-  # Dialogs open a moment after the input that asks for them; a modal one also takes the
-  # keyboard focus, so the next key is only sent after they have been looked for.
+  # The monkey's pace, about four steps a second: dialogs open a moment after the input that
+  # asks for them, and a modal one takes the keyboard focus, so the next key is only sent after
+  # they have been looked for. A pause between steps, not a wait for a result: what each step
+  # did is judged only at the end, by conditions polled for.
   sleep 0.25
   if ! program_running; then
     fail "the program ended during the run, after step $steps ($step)"
@@ -332,19 +300,20 @@ if program_running && ((failures == 0)); then
   # Close what the last steps left open: dialogs, then menus (Escape in the main window).
   answer_dialogs || true
   xdo windowfocus --sync "$main" key Escape Escape || true
-  sleep 0.3
   answer_dialogs || true
   rss_samples+=("$(rss_kb)")
   echo "VmRSS samples (kB, every 5 s): ${rss_samples[*]}"
 
   # It still answers: Ctrl+D brings up the d-block chart's cream ground.
+  # A menu left open by the last steps takes the first keys: Ctrl+D is tried a few times.
   chart=""
   for _ in 1 2 3 4 5 6; do
     xdo windowfocus --sync "$main" key ctrl+d || true
-    sleep 0.5
-    shot monkey-end-d-block
-    chart=$(pixel_at "$shots/monkey-end-d-block.png" $((main_x + 60)) $((client_top + 500)))
-    [[ "$chart" == "#fcf5de" ]] && break
+    if screenshot_until "$shots/monkey-end-d-block.png" 2 client_pixel_is 60 500 '#fcf5de'; then
+      chart=$seen
+      break
+    fi
+    chart=$seen
     answer_dialogs || true
   done
   if [[ "$chart" == "#fcf5de" ]]; then pass "Ctrl+D still shows the d-block chart"; else fail "Ctrl+D: $chart where the chart's ground should be"; fi
@@ -364,9 +333,10 @@ if program_running && ((failures == 0)); then
   # Exit, answered Yes with Enter, ends the program with status 0.
   xdo windowfocus --sync "$main" key ctrl+e || true
   if box=$(wait_for_window '^Molvara Exit$' 5); then
-    sleep 0.2
+    wait_until_settled "$box" "$work/exit-question.png" 5 || true
     xdo windowfocus --sync "$box" key Return || true
-    wait_for_exit 10
+    wait_for_exit "$app_pid" 10
+    app_pid=""
     if [[ "$exit_status" == "0" ]]; then pass "Exit answered with Enter ended the program with status 0"
     else fail "after Exit: status $exit_status"; fi
   else
@@ -386,7 +356,7 @@ if ((failures > 0)); then
   tail -n 15 "$steps_log" >&2
   echo "--- program output" >&2
   cat "$shots/monkey-program.log" >&2 || true
-  echo "replay with MONKEY_SEED=$seed" >&2
+  echo "replay with MOLVARA_SEED=$seed" >&2
   exit 1
 fi
 echo "screenshots and the step log in $shots"

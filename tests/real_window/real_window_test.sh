@@ -9,7 +9,7 @@ program=${1:?usage: real_window_test.sh PROGRAM SCREENSHOT_DIR}
 shots=${2:?usage: real_window_test.sh PROGRAM SCREENSHOT_DIR}
 mkdir -p "$shots"
 
-for tool in Xvfb xdotool import convert; do
+for tool in Xvfb xdotool xprop import convert; do
   command -v "$tool" >/dev/null || { echo "real_window_test: $tool is not installed" >&2; exit 1; }
 done
 /usr/bin/python3 -c 'import Xlib' 2>/dev/null || { echo "real_window_test: python3-xlib is not installed" >&2; exit 1; }
@@ -27,51 +27,22 @@ cleanup() {
 trap cleanup EXIT
 x_session_start "$work"
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-pass() { echo "PASS: $*"; }
-
-# Sets exit_status to the program's exit status, or 124 on time-out. Not called in a $(...)
-# subshell: only the shell that started the program can collect its status.
-wait_for_exit() { # PID SECONDS
-  local deadline=$((SECONDS + $2))
-  exit_status=124
-  while ((SECONDS < deadline)); do
-    if ! kill -0 "$1" 2>/dev/null || [[ $(ps -o stat= -p "$1" 2>/dev/null) == Z* ]]; then
-      exit_status=0
-      wait "$1" || exit_status=$?
-      return 0
-    fi
-    sleep 0.1
-  done
-}
-
-# Sets X and Y to the main window's corner and client_top to the top of its client area, which
-# starts below the menu bar: found from hydrogen's button, 96 pixels into the client area, whose
-# bevel's second row is its red made lighter (#ff6666), focused or not.
-find_client_area() { # WINDOW SCREENSHOT
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  client_top=""
-  for ((y = Y; y < Y + 200; y++)); do
-    if [[ $(pixel_at "$2" $((X + 424 + 16)) "$y") == "#ff6666" ]]; then
-      client_top=$((y - 96 - 1))
-      break
-    fi
-  done
-  if [[ -n "$client_top" ]] && ((client_top - Y >= 10 && client_top - Y <= 50)); then
-    pass "hydrogen is red, below a menu bar $((client_top - Y)) pixels high"
-  else
-    fail "no red hydrogen button where the grid should be"
-    client_top=$((Y + 25))
-  fi
-}
-
-# The colour of a point of the client area in a screenshot.
-at() { pixel_at "$1" $((X + $2)) $((client_top + $3)); }
-
 start_program() {
   "$program" >"$work/program.log" 2>&1 &
   app_pid=$!
+}
+
+stop_program() {
+  if [[ -n "$app_pid" ]]; then
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+  fi
+}
+
+# The About card shows neither the d-block chart's cream nor the information panel's black.
+about_card_shown() { # IMAGE
+  client_pixel_is 60 500 ! '#fcf5de' "$1" && [[ "$seen" != "#000000" ]]
 }
 
 # What a window manager sends when the user clicks a window's close button or presses Alt+F4:
@@ -96,33 +67,31 @@ PYTHON
 start_program
 if splash=$(wait_for_window '^     Quillmoor$' 10); then
   pass "the splash window opened"
-  sleep 0.3
-  import -window root "$shots/splash.png"
+  wait_until_painted "$splash" "$shots/splash.png" 10 || fail "the splash window did not paint itself"
   xdotool windowfocus --sync "$splash" key Return
   if main=$(wait_for_window '^Molvara$' 5); then
     pass "Enter opened the main window titled Molvara"
-    sleep 0.5
-    import -window root "$shots/main-window.png"
     if xdotool search --onlyvisible --name '^     Quillmoor$' >/dev/null 2>&1; then
       fail "the splash window is still showing after Enter"
     else
       pass "the splash window is gone"
     fi
-    find_client_area "$main" "$shots/main-window.png"
+    if find_client_area "$main" "$shots/main-window.png" 10 && ((client_top - main_y >= 10 && client_top - main_y <= 50)); then
+      pass "hydrogen is red, below a menu bar $((client_top - main_y)) pixels high"
+    else
+      fail "no red hydrogen button where the grid should be"
+      client_top=$((main_y + 25))
+    fi
 
     # The About card fills the panel area at first; cobalt's button (row 4, column 9) brings
     # the information panel up over it.
-    about=$(at "$shots/main-window.png" 200 300)
-    xdotool mousemove --sync $((X + 424 + 8 * 32 + 16)) $((client_top + 96 + 3 * 32 + 16)) click 1
-    ground=""
-    for _ in 1 2 3 4 5 6 7 8 9 10; do
-      sleep 0.3
-      import -window root "$shots/cobalt.png"
-      ground=$(at "$shots/cobalt.png" 200 300)
-      [[ "$ground" == "#000000" ]] && break
-    done
-    convert "$shots/cobalt.png" -crop "1016x$((client_top - Y + 692))+$X+$Y" +repage "$shots/main-window-cobalt.png"
-    yellow=$(convert "$shots/cobalt.png" -crop "360x150+$((X + 30))+$((client_top + 60))" +repage \
+    screenshot_until "$shots/main-window.png" 5 client_pixel_is 200 300 ! '#000000' || true
+    about=$seen
+    xdotool mousemove --sync $((main_x + 424 + 8 * 32 + 16)) $((client_top + 96 + 3 * 32 + 16)) click 1
+    screenshot_until "$shots/cobalt.png" 5 client_pixel_is 200 300 '#000000' || true
+    ground=$seen
+    convert "$shots/cobalt.png" -crop "1016x$((client_top - main_y + 692))+$main_x+$main_y" +repage "$shots/main-window-cobalt.png"
+    yellow=$(convert "$shots/cobalt.png" -crop "360x150+$((main_x + 30))+$((client_top + 60))" +repage \
       -fill black +opaque '#ffff00' -format '%[fx:mean*w*h]' info:)
     if [[ "$about" != "#000000" && "$ground" == "#000000" ]] && awk "BEGIN { exit !($yellow > 500) }"; then
       pass "clicking cobalt put the information panel over the About card"
@@ -132,18 +101,14 @@ if splash=$(wait_for_window '^     Quillmoor$' 10); then
 
     # Ctrl+L opens the colour chooser; a colour typed into it and confirmed recolours the
     # bracket lines.
-    line_before=$(at "$shots/cobalt.png" 440 72)
+    line_before=$(client_pixel "$shots/cobalt.png" 440 72)
     xdotool windowfocus --sync "$main" key ctrl+l
     if chooser=$(wait_for_window '^Select Colou?r$' 5); then
-      xdotool windowfocus --sync "$chooser" key alt+h
-      sleep 0.2
-      xdotool key ctrl+a type '#ff00ff'
-      sleep 0.2
-      import -window root "$shots/colour-chooser.png"
+      xdotool windowfocus --sync "$chooser" key alt+h key ctrl+a type '#ff00ff'
+      wait_until_settled "$chooser" "$shots/colour-chooser.png" 5 || true
       xdotool key Return
-      sleep 0.5
-      import -window root "$shots/line-colour.png"
-      line_after=$(at "$shots/line-colour.png" 440 72)
+      screenshot_until "$shots/line-colour.png" 5 client_pixel_is 440 72 '#ff00ff' || true
+      line_after=$seen
       if [[ "$line_before" == "#ffff00" && "$line_after" == "#ff00ff" ]]; then
         pass "Line colour turned the s-block bracket from yellow to magenta"
       else
@@ -155,15 +120,14 @@ if splash=$(wait_for_window '^     Quillmoor$' 10); then
 
     # Ctrl+D shows the d-block chart's cream ground; Ctrl+E asks, and Enter answers Yes.
     xdotool windowfocus --sync "$main" key ctrl+d
-    sleep 0.5
-    import -window root "$shots/d-block.png"
-    chart=$(at "$shots/d-block.png" 60 500)
-    if [[ "$chart" == "#fcf5de" ]]; then pass "Ctrl+D shows the d-block chart"; else fail "Ctrl+D: $chart"; fi
+    if screenshot_until "$shots/d-block.png" 5 client_pixel_is 60 500 '#fcf5de'; then
+      pass "Ctrl+D shows the d-block chart"
+    else
+      fail "Ctrl+D: $seen"
+    fi
     xdotool windowfocus --sync "$main" key ctrl+e
-    sleep 0.5
-    import -window root "$shots/exit-question.png"
-    box=$(xdotool search --onlyvisible --name '^Molvara Exit$' | head -n 1 || true)
-    if [[ -n "$box" ]]; then
+    if box=$(wait_for_window '^Molvara Exit$' 5); then
+      wait_until_settled "$box" "$shots/exit-question.png" 5 || true
       xdotool windowfocus --sync "$box" key Return
       wait_for_exit "$app_pid" 5
       app_pid=""
@@ -173,21 +137,17 @@ if splash=$(wait_for_window '^     Quillmoor$' 10); then
     fi
   else
     fail "no window titled Molvara after Enter"
-    import -window root "$shots/after-enter.png"
+    screenshot "$shots/after-enter.png" || true
   fi
 else
   fail "no splash window appeared"
 fi
-if [[ -n "$app_pid" ]]; then
-  kill "$app_pid" 2>/dev/null || true
-  wait "$app_pid" 2>/dev/null || true
-  app_pid=""
-fi
+stop_program
 
 # 2. Splash, then Escape: the program ends and no main window ever shows.
 start_program
 if splash=$(wait_for_window '^     Quillmoor$' 10); then
-  sleep 0.3
+  wait_until_painted "$splash" "$work/splash.png" 10 || fail "the splash window did not paint itself"
   xdotool windowfocus --sync "$splash" key Escape
   wait_for_exit "$app_pid" 5
   app_pid=""
@@ -200,7 +160,7 @@ fi
 # 3. Splash, then its close button: the program ends at once, as on Escape.
 start_program
 if splash=$(wait_for_window '^     Quillmoor$' 10); then
-  sleep 0.3
+  wait_until_painted "$splash" "$work/splash.png" 10 || fail "the splash window did not paint itself"
   send_close_request "$splash"
   wait_for_exit "$app_pid" 5
   app_pid=""
@@ -213,50 +173,49 @@ if splash=$(wait_for_window '^     Quillmoor$' 10); then
 else
   fail "no splash window appeared for the close run"
 fi
-if [[ -n "$app_pid" ]]; then
-  kill "$app_pid" 2>/dev/null || true
-  wait "$app_pid" 2>/dev/null || true
-  app_pid=""
-fi
+stop_program
 
 # 4. The timed hand-over: nobody touches the splash window, and the main window that replaces it
 # takes the keyboard at once, for its shortcuts and for its menus' access keys.
 start_program
 if wait_for_window '^     Quillmoor$' 10 >/dev/null && main=$(wait_for_window '^Molvara$' 12); then
   pass "the splash window handed over by itself"
-  sleep 0.5
-  import -window root "$shots/timed-main-window.png"
-  find_client_area "$main" "$shots/timed-main-window.png"
+  find_client_area "$main" "$shots/timed-main-window.png" 10 || fail "no red hydrogen button after the timed hand-over"
   # Keys go to whichever window has the focus: the test gives it to none.
   xdotool key ctrl+d
-  sleep 0.5
-  import -window root "$shots/timed-ctrl-d.png"
-  chart=$(at "$shots/timed-ctrl-d.png" 60 500)
-  if [[ "$chart" == "#fcf5de" ]]; then pass "Ctrl+D shows the d-block chart after the timed hand-over"; else fail "Ctrl+D after the timed hand-over: $chart"; fi
+  if screenshot_until "$shots/timed-ctrl-d.png" 5 client_pixel_is 60 500 '#fcf5de'; then
+    pass "Ctrl+D shows the d-block chart after the timed hand-over"
+  else
+    fail "Ctrl+D after the timed hand-over: $seen"
+  fi
+  # A is the access key of the About menu and of its item: the second only once the menu shows.
   xdotool key alt+a
-  sleep 0.3
+  wait_for_menu 5 || fail "Alt+A opened no menu"
   xdotool key a
-  sleep 0.5
-  import -window root "$shots/timed-about.png"
-  card=$(at "$shots/timed-about.png" 60 500)
-  if [[ "$card" != "#fcf5de" && "$card" != "#000000" ]]; then pass "Alt+A, A shows the About card"; else fail "Alt+A, A: $card"; fi
+  if screenshot_until "$shots/timed-about.png" 5 about_card_shown; then
+    pass "Alt+A, A shows the About card"
+  else
+    fail "Alt+A, A: $seen"
+  fi
   xdotool key ctrl+e
   if box=$(wait_for_window '^Molvara Exit$' 3); then
     pass "Ctrl+E asks before ending"
     xdotool windowfocus --sync "$box" key Escape
-    sleep 0.5
-    if kill -0 "$app_pid" 2>/dev/null; then pass "Escape answered No and the program goes on"; else fail "the program ended on No"; fi
+    # No goes on: the question goes, and the window still answers its shortcuts.
+    wait_for_window_gone "$box" 5 || fail "the Exit question stays open after Escape"
+    xdotool windowfocus --sync "$main" key ctrl+d || true
+    if screenshot_until "$shots/timed-after-no.png" 5 client_pixel_is 60 500 '#fcf5de' && process_running "$app_pid"; then
+      pass "Escape answered No and the program goes on"
+    else
+      fail "the program ended on No, or no longer answers: $seen"
+    fi
   else
     fail "Ctrl+E after the timed hand-over showed no question"
   fi
 else
   fail "no main window within 12 s of the splash window opening"
 fi
-if [[ -n "$app_pid" ]]; then
-  kill "$app_pid" 2>/dev/null || true
-  wait "$app_pid" 2>/dev/null || true
-  app_pid=""
-fi
+stop_program
 
 # 5. No display at all: one line that says so and how to run without one, and status 1; the
 # help and the version need none.

@@ -6,8 +6,32 @@
 #   x_session_start "$work" || exit 1     # a scratch folder for the server's log; sets DISPLAY
 #   ...
 #   x_session_stop                        # also safe from an EXIT trap, and when not started
+#
+# Nothing here sleeps for a set time before looking: every wait polls for what it waits for,
+# up to a bound in seconds, so that a slow machine only makes a test slower.
+# shellcheck disable=SC2034 # what the helpers set is read by the scripts that source this
 
 x_session_pid=""
+
+# PASS and FAIL lines; `failures` counts the failures. A script that keeps a log of its own
+# sets fail_log to it, and failures go there too.
+failures=0
+fail_log=""
+fail() {
+  echo "FAIL: $*" >&2
+  [[ -n "$fail_log" ]] && echo "FAIL: $*" >>"$fail_log"
+  failures=$((failures + 1))
+  return 0
+}
+pass() { echo "PASS: $*"; }
+
+# The seed of a test's random choices: MOLVARA_SEED when set (a number, or "random" for a new
+# one), else the given default, so that every run of ./test makes the same choices.
+choose_seed() { # DEFAULT -> sets seed
+  seed=${MOLVARA_SEED:-$1}
+  [[ "$seed" == random ]] && seed=$(((RANDOM << 15) | RANDOM))
+  [[ "$seed" =~ ^[0-9]+$ ]] || { echo "MOLVARA_SEED must be a number or random, not $seed" >&2; return 1; }
+}
 
 x_session_start() { # SCRATCH_DIR
   local scratch=${1:?usage: x_session_start SCRATCH_DIR} display_number
@@ -40,7 +64,135 @@ wait_for_window() { # NAME_REGEX SECONDS
   return 1
 }
 
+# Returns once no visible window has the id, or non-zero after the bound.
+wait_for_window_gone() { # ID SECONDS
+  local deadline=$((SECONDS + $2))
+  while timeout 5 xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$1"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.05
+  done
+}
+
+# Whether a window is a popup menu (Qt's menus are override-redirect windows of that type).
+is_menu() { # ID
+  [[ $(xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null) == *_NET_WM_WINDOW_TYPE_POPUP_MENU* ]]
+}
+
+# Returns once a popup menu shows, or non-zero after the bound.
+wait_for_menu() { # SECONDS
+  local deadline=$((SECONDS + $1)) id
+  while :; do
+    for id in $(timeout 5 xdotool search --onlyvisible --name '' 2>/dev/null || true); do
+      is_menu "$id" && return 0
+    done
+    ((SECONDS < deadline)) || return 1
+    sleep 0.05
+  done
+}
+
+screenshot() { import -window root "$1" 2>/dev/null; }
+
 # The colour of one pixel of a screenshot, as #rrggbb.
 pixel_at() { # IMAGE X Y
   convert "$1" -crop "1x1+$2+$3" -depth 8 -format '#%[hex:p{0,0}]' info: | cut -c1-7 | tr 'A-F' 'a-f'
+}
+
+# Takes screenshots into IMAGE until COMMAND ARGS... IMAGE succeeds, or non-zero after the bound
+# (IMAGE then holds the last one).
+screenshot_until() { # IMAGE SECONDS COMMAND [ARGS...]
+  local image=$1 deadline=$((SECONDS + $2))
+  shift 2
+  while :; do
+    screenshot "$image" || true
+    [[ -s "$image" ]] && "$@" "$image" && return 0
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+# Whether a window shows what it was painted with: its box in the screenshot holds more than a
+# few colours (text and pictures). A window not yet painted shows one or two.
+window_painted() { # WINDOW IMAGE
+  local WINDOW WIDTH HEIGHT X Y SCREEN colours
+  eval "$(timeout 5 xdotool getwindowgeometry --shell "$1" 2>/dev/null)" || return 1
+  colours=$(convert "$2" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage -format '%k' info: 2>/dev/null || echo 0)
+  ((colours > 8))
+}
+
+# Whether a window is painted and shows the same as in the screenshot before: done with what
+# it was given to show. Not for a window that keeps changing, like the splash window.
+window_settled() { # WINDOW IMAGE
+  local WINDOW WIDTH HEIGHT X Y SCREEN crop
+  window_painted "$@" || return 1
+  eval "$(timeout 5 xdotool getwindowgeometry --shell "$1" 2>/dev/null)" || return 1
+  crop=$(convert "$2" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage -depth 8 rgb:- 2>/dev/null | md5sum)
+  [[ "$crop" == "${window_settled_last:-}" ]] && return 0
+  window_settled_last=$crop
+  return 1
+}
+
+# Take screenshots into IMAGE until the window shows itself painted, or settled; non-zero
+# after the bound.
+wait_until_painted() { # WINDOW IMAGE SECONDS
+  screenshot_until "$2" "$3" window_painted "$1"
+}
+wait_until_settled() { # WINDOW IMAGE SECONDS
+  window_settled_last=""
+  screenshot_until "$2" "$3" window_settled "$1"
+}
+
+# Sets main_x, main_y, main_width and main_height to the main window's box, and client_top to
+# the top of its client area, which starts below the menu bar: found from hydrogen's button,
+# 96 pixels into the client area, whose bevel's second row is its red made lighter (#ff6666),
+# focused or not. Takes screenshots into IMAGE until that button shows; non-zero if it never does.
+find_client_area() { # WINDOW IMAGE SECONDS
+  local WINDOW WIDTH HEIGHT X Y SCREEN
+  eval "$(timeout 5 xdotool getwindowgeometry --shell "$1")"
+  main_x=$X main_y=$Y main_width=$WIDTH main_height=$HEIGHT
+  client_top=""
+  screenshot_until "$2" "$3" hydrogen_row
+}
+
+hydrogen_row() { # IMAGE
+  local row
+  row=$(convert "$1" -crop "1x200+$((main_x + 424 + 16))+$main_y" +repage -depth 8 txt:- 2>/dev/null |
+    awk -F'[,:]' '!found && tolower($0) ~ /#ff6666/ { print $2; found = 1 }')
+  [[ -n "$row" ]] || return 1
+  client_top=$((main_y + row - 96 - 1))
+}
+
+# The colour of a point of the main window's client area in a screenshot.
+client_pixel() { # IMAGE X Y
+  pixel_at "$1" $((main_x + $2)) $((client_top + $3))
+}
+
+# Whether a point of the client area shows the colour (or, with "!" before it, any other); sets
+# seen to what it shows.
+client_pixel_is() { # X Y [!] COLOUR IMAGE
+  local x=$1 y=$2
+  shift 2
+  local negate=0
+  [[ "$1" == "!" ]] && { negate=1; shift; }
+  seen=$(client_pixel "$2" "$x" "$y")
+  if ((negate)); then [[ "$seen" != "$1" ]]; else [[ "$seen" == "$1" ]]; fi
+}
+
+# Whether the process runs, and is not a zombie waiting to be collected.
+process_running() { # PID
+  kill -0 "$1" 2>/dev/null && [[ $(ps -o stat= -p "$1" 2>/dev/null) != Z* ]]
+}
+
+# Sets exit_status to the process's exit status, or 124 if it still runs after the bound. Not
+# called in a $(...) subshell: only the shell that started the process can collect its status.
+wait_for_exit() { # PID SECONDS
+  local deadline=$((SECONDS + $2))
+  exit_status=124
+  while ((SECONDS < deadline)); do
+    if ! process_running "$1"; then
+      exit_status=0
+      wait "$1" || exit_status=$?
+      return 0
+    fi
+    sleep 0.1
+  done
 }
