@@ -35,9 +35,10 @@ choose_seed() { # DEFAULT -> sets seed
 
 x_session_start() { # SCRATCH_DIR
   local scratch=${1:?usage: x_session_start SCRATCH_DIR} display_number
-  # Xvfb picks a free display itself and writes its number to the pipe.
+  # Xvfb picks a free display itself and writes its number to the pipe. Without -noreset it
+  # resets whenever its last client leaves, and a program started in that moment finds no display.
   exec 3<> <(:)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
   x_session_pid=$!
   if ! read -r -t 10 display_number <&3; then
     echo "Xvfb did not start" >&2
