@@ -53,8 +53,6 @@ constexpr ControlDeclaration SplashLayout[] = {
 
 // The controls a tick shows and hides, in the order of SplashWindow::m_animated.
 constexpr const char* AnimatedControls[] = {"Label1", "Label2", "Label3", "La1", "La2", "La3", "La4", "La5"};
-// The texts shown as the window opens.
-constexpr const char* OpeningTexts[] = {"Label1", "Label2"};
 
 QImage splashPicture(qreal ratio, qreal zoom)
 {
@@ -82,8 +80,6 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent)
     const qreal ratio = devicePixelRatioF();
     for (std::size_t i = 0; i < m_animated.size(); ++i)
         m_animated[i] = built.require(AnimatedControls[i]);
-    for (std::size_t i = 0; i < m_openingTexts.size(); ++i)
-        m_openingTexts[i] = built.require(OpeningTexts[i]);
     // Drawing text loads Qt's whole font database, which would hold up the first frame by more
     // than everything else in it; so the first frame shows the texts as part of a stored picture,
     // and the labels take over once it is on screen.
@@ -93,7 +89,7 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent)
                                      storedPicture(StoredSplashSkipHint)};
         m_textsArePictured = std::none_of(standIns.begin(), standIns.end(), std::mem_fn(&QImage::isNull));
         if (m_textsArePictured) {
-            for (QWidget* text : m_openingTexts)
+            for (QWidget* text : openingTexts())
                 text->hide();
             m_picture->setStandIns(standIns);
         }
@@ -172,7 +168,7 @@ void SplashWindow::finishOpening()
         return;
     m_textsArePictured = false;
     m_picture->setStandIns({});
-    for (QWidget* text : m_openingTexts)
+    for (QWidget* text : openingTexts())
         text->show();
 }
 
@@ -187,7 +183,7 @@ QList<QImage> SplashWindow::paintOpeningTexts()
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.show();
     QList<QImage> texts;
-    for (const QWidget* text : window.m_openingTexts) {
+    for (const QWidget* text : window.openingTexts()) {
         // A grab, not a render into an image: an image's own resolution would size the texts.
         const QRect place(text->mapTo(&window, QPoint(0, 0)), text->size());
         QImage painted = withoutMargins(window.grab(place).toImage().convertToFormat(QImage::Format_RGB32));

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <array>
+#include <span>
 
 class QTimer;
 
@@ -53,6 +54,8 @@ signals:
 private:
     void apply(const SplashFrame& frame);
     void finishOpening();
+    // Label1 and Label2, the texts the window shows as it opens: the first two animated controls.
+    std::span<QWidget* const, 2> openingTexts() const { return std::span(m_animated).first<2>(); }
 
     qreal m_zoom = 1.0;
     PicturePanel* m_picture;
@@ -60,8 +63,7 @@ private:
     SplashAnimation m_animation;
     // Label1, Label2, Label3, La1 to La5: the controls a tick shows and hides.
     std::array<QWidget*, 8> m_animated{};
-    // Label1 and Label2, which the window shows as it opens.
-    std::array<QWidget*, 2> m_openingTexts{};
+
     bool m_textsArePictured = false;
     bool m_opening = true; // until the first frame is painted
 };
