@@ -18,6 +18,7 @@
 #include <optional>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -136,6 +137,11 @@ private slots:
     void picturesComeThroughTheReader_data();
     void picturesComeThroughTheReader();
     void onlyTheShownPartComesThrough();
+    void metafilesAreDrawnInTheSandbox_data();
+    void metafilesAreDrawnInTheSandbox();
+    void readerDecodesWithoutPrivilegesAndFiltered();
+    void whatTheSandboxForbidsEndsTheReader_data();
+    void whatTheSandboxForbidsEndsTheReader();
     void hostileFiles_data();
     void hostileFiles();
     void slowPicturesEndAtTheReadersLimit_data();
@@ -237,6 +243,8 @@ void TestPictureLoader::picturesComeThroughTheReader_data()
     const QImage picture = twoColourImage();
     QImage translucent = twoColourImage(QImage::Format_ARGB32);
     translucent.setPixelColor(0, 0, QColor(10, 20, 30, 128));
+    QByteArray cursor = encoded(translucent, "ICO");
+    cursor[2] = 2; // the type field: a cursor
     // clang-format off
     QTest::addRow("JPEG")                  << encoded(picture, "JPEG") << QImage::Format_RGB32;
     QTest::addRow("JPEG named .bmp")       << encoded(picture, "JPEG") << QImage::Format_RGB32;
@@ -248,6 +256,11 @@ void TestPictureLoader::picturesComeThroughTheReader_data()
     QTest::addRow("grey PNG")              << encoded(twoColourImage(QImage::Format_Grayscale8), "PNG") << QImage::Format_RGB32;
     QTest::addRow("ICO")                   << encoded(translucent, "ICO") << QImage::Format_ARGB32_Premultiplied;
     QTest::addRow("odd width")             << encoded(twoColourImage(QImage::Format_Grayscale8, QSize(7, 5)), "PNG") << QImage::Format_RGB32;
+    QTest::addRow("animated GIF")          << animatedTwoColourGif() << QImage::Format_RGB32;
+    QTest::addRow("CUR")                   << cursor << QImage::Format_ARGB32_Premultiplied;
+    QTest::addRow("PPM")                   << encoded(picture, "PPM") << QImage::Format_RGB32;
+    QTest::addRow("XPM")                   << encoded(picture, "XPM") << QImage::Format_RGB32;
+    QTest::addRow("XBM")                   << encoded(picture.convertToFormat(QImage::Format_Mono), "XBM") << QImage::Format_RGB32;
     // clang-format on
 }
 
@@ -279,6 +292,108 @@ void TestPictureLoader::onlyTheShownPartComesThrough()
     QCOMPARE(picture->image.size(), QSize(640, 480));
     QCOMPARE(picture->image.format(), QImage::Format_ARGB32_Premultiplied); // it has an alpha channel
     QCOMPARE(picture->image.pixel(639, 479), QColor(deep).rgba());
+}
+
+void TestPictureLoader::metafilesAreDrawnInTheSandbox_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("darkPixels"); // at least
+    // clang-format off
+    QTest::addRow("rectangle")           << makeEmf(Qt::red) << 0;
+    QTest::addRow("text")                << makeEmfWithText("Liberation Serif", "Hydrogen") << 100;
+    QTest::addRow("text as glyph numbers") << makeEmfWithText("Liberation Sans", "Helium", GlyphIndices) << 100;
+    // clang-format on
+}
+
+// Text in a metafile needs fonts, fontconfig and text converters, which the reader loads before
+// it shuts itself in: drawn, the text leaves dark pixels on the white ground.
+void TestPictureLoader::metafilesAreDrawnInTheSandbox()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, darkPixels);
+    PictureLoader loader(QStringLiteral(MOLVARA_PICTURE_READER), ReaderDeadline);
+    const std::optional<LoadedPicture> picture = load(loader, write(QTest::currentDataTag(), bytes));
+    QVERIFY(picture);
+    QVERIFY2(picture->ok(), qPrintable(picture->failure));
+    const QImage image = picture->image;
+    QVERIFY(!image.isNull());
+    if (darkPixels == 0) {
+        QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::red));
+        return;
+    }
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128 && qAlpha(image.pixel(x, y)) == 255;
+    QVERIFY2(dark >= darkPixels, qPrintable(QString::number(dark)));
+}
+
+// While it decodes, the reader can gain no privileges and runs under its system call filter.
+void TestPictureLoader::readerDecodesWithoutPrivilegesAndFiltered()
+{
+    PictureLoader loader(QStringLiteral(MOLVARA_PICTURE_READER), 1h);
+    bool delivered = false;
+    connect(&loader, &PictureLoader::loaded, this, [&] { delivered = true; });
+    loader.load(m_slowJpeg);
+    QProcess* reader = runningReader(loader);
+    QVERIFY(reader && reader->waitForStarted());
+    QFile status(QStringLiteral("/proc/%1/status").arg(reader->processId()));
+    QByteArray lines;
+    const auto shutIn = [&] {
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        lines = status.readAll();
+        status.close();
+        return lines.contains("\nSeccomp:\t2\n");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(shutIn() || delivered, 20000);
+    QVERIFY2(!delivered, "the slow picture was done before it was looked at");
+    QVERIFY2(lines.contains("\nNoNewPrivs:\t1\n"), lines.constData());
+    QVERIFY2(lines.contains("\nSeccomp_filters:\t1\n"), lines.constData());
+    loader.cancel();
+}
+
+void TestPictureLoader::whatTheSandboxForbidsEndsTheReader_data()
+{
+    QTest::addColumn<QByteArray>("trial");
+    QTest::addColumn<QString>("reason"); // empty: the picture is shown
+    const QString broke = faultText(PictureFault::BrokeSandbox);
+    // clang-format off
+    QTest::addRow("nothing tried")           << QByteArray() << QString();
+    QTest::addRow("opening a socket")        << QByteArray("socket") << broke;
+    QTest::addRow("opening a file for writing") << QByteArray("open-for-writing") << broke;
+    QTest::addRow("making a file, read-only") << QByteArray("create-read-only") << broke;
+    QTest::addRow("running a program")       << QByteArray("run-a-program") << broke;
+    QTest::addRow("starting a process")      << QByteArray("fork") << broke;
+    QTest::addRow("being traced")            << QByteArray("trace") << broke;
+    QTest::addRow("signalling the window")   << QByteArray("signal-the-window") << broke;
+    QTest::addRow("making executable memory") << QByteArray("executable-memory") << broke;
+    // Where Landlock is there, files outside the font folders cannot be opened, even for reading.
+    QTest::addRow("reading a file outside") << QByteArray("read-outside") << QString();
+    // clang-format on
+}
+
+// A reader with trials built in, run as the window runs the real one.
+void TestPictureLoader::whatTheSandboxForbidsEndsTheReader()
+{
+    QFETCH(QByteArray, trial);
+    QFETCH(QString, reason);
+    if (trial == "read-outside" && ::syscall(SYS_landlock_create_ruleset, nullptr, 0, 1) < 1)
+        QSKIP("this kernel has no Landlock");
+    const QString outside = m_dir.filePath("written-by-the-reader");
+    qputenv("MOLVARA_READER_TRY", trial);
+    // The picture itself: the reader has it open already, but may not open it again.
+    qputenv("MOLVARA_READER_TRY_FILE", QFile::encodeName(trial == "read-outside" ? m_smallBmp : outside));
+    const auto unset = qScopeGuard([] {
+        qunsetenv("MOLVARA_READER_TRY");
+        qunsetenv("MOLVARA_READER_TRY_FILE");
+    });
+    PictureLoader loader(QStringLiteral(MOLVARA_PICTURE_READER_TRIALS), ReaderDeadline);
+    const std::optional<LoadedPicture> picture = load(loader, m_smallBmp);
+    QVERIFY(picture);
+    QCOMPARE(picture->failure, reason);
+    QCOMPARE(picture->image.isNull(), !reason.isEmpty());
+    QVERIFY(!QFile::exists(outside));
 }
 
 void TestPictureLoader::hostileFiles_data()

@@ -2,13 +2,20 @@
 
 #include "decoding/raster_checks.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QFontDatabase>
+#include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <QtEndian>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <emf2svg.h>
+#include <fontconfig/fontconfig.h>
+#include <iconv.h>
 #include <memory>
 #include <optional>
 
@@ -284,6 +291,32 @@ PictureFault svgFault(const QByteArray& svg)
 bool looksLikeEmf(const QByteArray& data)
 {
     return data.size() >= HeaderSize && u32At(data, 0) == HeaderRecord && u32At(data, 40) == EmfSignature;
+}
+
+QStringList loadWhatMetafilesNeed()
+{
+    QFontDatabase::families();
+    // The converter turns the metafile's text into UTF-8 from these. glibc loads the code of
+    // each encoding when a conversion first needs it, and keeps it while a conversion is open;
+    // these stay open for the process's life.
+    [[maybe_unused]] static const std::array<iconv_t, 3> keptOpen{::iconv_open("UTF-8", "UTF-16LE"),
+                                                                  ::iconv_open("UTF-8", "UTF-32LE"),
+                                                                  ::iconv_open("UTF-8", "LATIN1")};
+    // QtSvg hands an embedded picture to every image plug-in in turn until one knows it.
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        QBuffer nothing;
+        nothing.open(QIODevice::ReadOnly);
+        QImageReader(&nothing, format).canRead();
+    }
+    QStringList folders;
+    FcConfig* const fonts = ::FcConfigGetCurrent();
+    for (FcStrList* list : {::FcConfigGetFontDirs(fonts), ::FcConfigGetCacheDirs(fonts),
+                            ::FcConfigGetConfigDirs(fonts), ::FcConfigGetConfigFiles(fonts)}) {
+        while (const FcChar8* name = ::FcStrListNext(list))
+            folders.append(QFile::decodeName(reinterpret_cast<const char*>(name)));
+        ::FcStrListDone(list);
+    }
+    return folders;
 }
 
 bool svgRefersOnlyToItself(const QByteArray& svg)

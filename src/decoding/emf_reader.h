@@ -12,6 +12,11 @@ bool looksLikeEmf(const QByteArray& data);
 // converter sees them.
 DecodedPicture readEmf(const QByteArray& data, QSize shown = {});
 
+// Loads what drawing a metafile loads on its first use: the font list, the text converters and
+// the image plug-ins that read pictures embedded in it. Returns the folders drawing text still
+// reads: fontconfig's fonts, caches and configuration.
+QStringList loadWhatMetafilesNeed();
+
 // True when every reference in the SVG stays inside it: fragments ("#id") and data: URIs that
 // hold a raster picture. The converter should write nothing else; the check keeps QtSvg from
 // opening files should it ever do so.

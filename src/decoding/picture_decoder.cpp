@@ -155,14 +155,14 @@ bool isOnGeneratedFileSystem(int descriptor)
 
 } // namespace
 
-DecodedPicture decodeOpenFile(int descriptor, QSize shown)
+PictureFile readOpenFile(int descriptor)
 {
     struct stat status
     {
     };
     const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
     if (regular && isOnGeneratedFileSystem(descriptor))
-        return refused(PictureFault::SizeNotKnown);
+        return {{}, PictureFault::SizeNotKnown};
     QByteArray bytes;
     bytes.reserve(regular ? qsizetype(qMin<qint64>(status.st_size, MaxPictureFileBytes)) + 1 : 0);
     char chunk[64 * 1024];
@@ -173,15 +173,39 @@ DecodedPicture decodeOpenFile(int descriptor, QSize shown)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return refused(PictureFault::ReadError);
+            return {{}, PictureFault::ReadError};
         bytes.append(chunk, got);
         if (bytes.size() > MaxPictureFileBytes)
-            return refused(PictureFault::FileTooLarge);
+            return {{}, PictureFault::FileTooLarge};
     }
     // Elsewhere too, an empty file that reads as something has no size of its own.
     if (regular && bytes.size() != status.st_size)
-        return refused(status.st_size == 0 ? PictureFault::SizeNotKnown : PictureFault::ChangedWhileRead);
-    return decodePicture(bytes, shown);
+        return {{}, status.st_size == 0 ? PictureFault::SizeNotKnown : PictureFault::ChangedWhileRead};
+    return {bytes, PictureFault::None};
+}
+
+DecodedPicture decodeOpenFile(int descriptor, QSize shown)
+{
+    const PictureFile file = readOpenFile(descriptor);
+    if (file.fault != PictureFault::None)
+        return refused(file.fault);
+    return decodePicture(file.bytes, shown);
+}
+
+QStringList loadWhatDecodingNeeds(const QByteArray& bytes)
+{
+    if (looksLikeEmf(bytes))
+        return loadWhatMetafilesNeed();
+    const QByteArray format = rasterFormatOf(bytes);
+    if (format.isEmpty())
+        return {};
+    // Asking a reader whether it can read makes Qt load the format's plug-in, which stays.
+    QBuffer nothing;
+    nothing.open(QIODevice::ReadOnly);
+    QImageReader reader(&nothing, format);
+    reader.setAutoDetectImageFormat(false);
+    reader.canRead();
+    return {};
 }
 
 DecodedPicture decodePicture(const QByteArray& bytes, QSize shown)

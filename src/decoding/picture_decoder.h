@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QStringList>
 
 namespace molvara {
 
@@ -26,8 +27,24 @@ struct DecodedPicture
 // the whole picture.
 DecodedPicture decodePicture(const QByteArray& bytes, QSize shown = {});
 
-// Reads an opened file to its end and decodes it. A file whose size is not known before it is
-// read, as those of /proc and /sys, is no picture file and is refused unread.
+// A picture file's bytes, read to its end, or why they were not.
+struct PictureFile
+{
+    QByteArray bytes;
+    PictureFault fault = PictureFault::None;
+};
+
+// A file whose size is not known before it is read, as those of /proc and /sys, is no picture
+// file and is refused unread.
+PictureFile readOpenFile(int descriptor);
+
+// Reads an opened file to its end and decodes it.
 DecodedPicture decodeOpenFile(int descriptor, QSize shown = {});
+
+// Loads, ahead of decoding, the code and files that decoding the picture in `bytes` will use:
+// the Qt plug-in of its format; for a metafile, the font list and the text converters. The
+// picture reader calls it before it shuts itself off from loading anything. Returns the folders
+// decoding still reads files from.
+QStringList loadWhatDecodingNeeds(const QByteArray& bytes);
 
 } // namespace molvara

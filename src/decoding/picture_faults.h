@@ -36,15 +36,17 @@ enum class PictureFault : quint32
     ForeignReference,
     SizeNotKnown,
     FarTooManyPixels,
+    NoSandbox,
     // What became of the picture reader.
     TookTooLong,
     ReaderFailed,
+    BrokeSandbox,
 };
 
 // The reasons a picture reader may send.
 inline bool isReaderFault(quint32 fault)
 {
-    return fault >= quint32(PictureFault::FileTooLarge) && fault <= quint32(PictureFault::FarTooManyPixels);
+    return fault >= quint32(PictureFault::FileTooLarge) && fault <= quint32(PictureFault::NoSandbox);
 }
 
 inline const char* faultTemplate(PictureFault fault)
@@ -76,6 +78,8 @@ inline const char* faultTemplate(PictureFault fault)
     case PictureFault::ForeignReference: return "not a picture this program reads (its drawing refers to other files)";
     case PictureFault::TookTooLong:      return "took too long";
     case PictureFault::ReaderFailed:     return "the picture could not be decoded";
+    case PictureFault::NoSandbox:        return "the picture could not be decoded (the picture reader cannot shut itself in here)";
+    case PictureFault::BrokeSandbox:     return "the picture could not be decoded (its reader tried what its sandbox forbids)";
         // clang-format on
     }
     return "the picture could not be decoded";

@@ -1,9 +1,11 @@
 // The picture reader: decodes the picture file on its standard input and writes the result to
 // its standard output (decoded_picture_wire.h). The window starts one for every picture, so a
-// decoder that crashes, hangs or swallows memory takes only this process with it.
+// decoder that crashes, hangs or swallows memory takes only this process with it, and one that
+// a picture subverts finds itself in a sandbox (reader_sandbox.h).
 
 #include "decoding/decoded_picture_wire.h"
 #include "decoding/picture_decoder.h"
+#include "decoding/reader_sandbox.h"
 
 #include <QGuiApplication>
 #include <cerrno>
@@ -12,6 +14,13 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#ifdef MOLVARA_READER_TRIALS
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/ptrace.h>
+#include <sys/socket.h>
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 #define MOLVARA_ADDRESS_SANITIZER 1
@@ -24,12 +33,19 @@
 using namespace molvara;
 
 #ifdef MOLVARA_ADDRESS_SANITIZER
-// AddressSanitizer's shadow memory rules out an address-space limit; its own caps stand in.
+// AddressSanitizer's shadow memory rules out an address-space limit; its own caps stand in. Its
+// leak check stops the process with ptrace, which the sandbox forbids: the fuzzer checks the same
+// decoders for leaks.
 extern "C" const char* __asan_default_options()
 {
-    return "allocator_may_return_null=1:max_allocation_size_mb=1024:hard_rss_limit_mb=1536";
+    return "allocator_may_return_null=1:max_allocation_size_mb=1024:hard_rss_limit_mb=1536:detect_leaks=0";
 }
 #endif
+
+// libemf2svg ends fontconfig after each text it looks up, and fontconfig would then read its
+// configuration again, and write its caches, inside the sandbox. It is set up once, before the
+// sandbox closes, and stays for the reader's short life.
+extern "C" [[gnu::visibility("default")]] void FcFini() {}
 
 namespace {
 
@@ -62,11 +78,6 @@ void closeInheritedDescriptors()
         return;
     for (long descriptor = 3, end = ::sysconf(_SC_OPEN_MAX); descriptor < end; ++descriptor)
         ::close(int(descriptor));
-}
-
-DecodedPicture decodeStandardInput(QSize shown)
-{
-    return decodeOpenFile(STDIN_FILENO, shown);
 }
 
 bool writeAll(const void* data, qint64 size)
@@ -140,6 +151,36 @@ bool parentIsTheStarter(int argc, char** argv)
     return true;
 }
 
+#ifdef MOLVARA_READER_TRIALS
+// For the tests only, in a reader of their own: MOLVARA_READER_TRY names something a subverted
+// decoder would try once the sandbox is closed. What the filter forbids kills the reader; a file
+// outside the readable folders, named by MOLVARA_READER_TRY_FILE, must not open, and the reader
+// ends with status 97 if it does.
+void tryWhatTheSandboxForbids()
+{
+    const QByteArray trial = qgetenv("MOLVARA_READER_TRY");
+    const QByteArray file = qgetenv("MOLVARA_READER_TRY_FILE");
+    if (trial == "socket")
+        ::socket(AF_INET, SOCK_STREAM, 0);
+    else if (trial == "open-for-writing")
+        ::open(file.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    else if (trial == "create-read-only")
+        ::open(file.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+    else if (trial == "run-a-program")
+        ::execl("/bin/true", "true", static_cast<char*>(nullptr));
+    else if (trial == "fork")
+        ::fork();
+    else if (trial == "trace")
+        ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    else if (trial == "signal-the-window")
+        ::kill(::getppid(), SIGCONT);
+    else if (trial == "executable-memory")
+        ::mmap(nullptr, 4096, PROT_READ | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    else if (trial == "read-outside" && ::open(file.constData(), O_RDONLY | O_CLOEXEC) >= 0)
+        ::_exit(97);
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -152,6 +193,21 @@ int main(int argc, char** argv)
     limitResources();
     // Fonts for the text in metafiles, with no display to talk to.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Every thread Qt starts gets an event loop; Qt's own needs only an eventfd, where GLib's
+    // would also read the time zone and open pipes inside the sandbox.
+    qputenv("QT_NO_GLIB", "1");
     QGuiApplication application(argc, argv);
-    return send(decodeStandardInput(shownArea(argc, argv))) ? 0 : 1;
+    const PictureFile file = readOpenFile(STDIN_FILENO);
+    if (file.fault != PictureFault::None)
+        return send({QImage(), file.fault, {}}) ? 0 : 1;
+    const QStringList readableFolders = loadWhatDecodingNeeds(file.bytes);
+    if (!enterReaderSandbox(readableFolders))
+        return send({QImage(), PictureFault::NoSandbox, {}}) ? 0 : 1;
+#ifdef MOLVARA_READER_TRIALS
+    tryWhatTheSandboxForbids();
+#endif
+    const bool sent = send(decodePicture(file.bytes, shownArea(argc, argv)));
+    // Nothing is left to put away, and Qt's teardown would set fontconfig up only to end it,
+    // reading its files inside the sandbox.
+    ::_exit(sent ? 0 : 1);
 }

@@ -243,6 +243,9 @@ LoadedPicture PictureLoader::result(int exitCode, bool crashed) const
 {
     if (m_timedOut || (crashed && exitCode == SIGXCPU))
         return failed(PictureFault::TookTooLong);
+    // The signal with which the kernel ends a process its system call filter stops.
+    if (crashed && exitCode == SIGSYS && !m_outputBroken)
+        return failed(PictureFault::BrokeSandbox);
     if (crashed || exitCode != 0 || m_outputBroken || m_headerBytes != qsizetype(sizeof m_header))
         return failed(PictureFault::ReaderFailed);
     const auto fault = PictureFault(m_header.fault);
