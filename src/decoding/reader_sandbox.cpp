@@ -12,6 +12,14 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define MOLVARA_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MOLVARA_SANITIZED 1
+#endif
+#endif
+
 namespace molvara {
 
 namespace {
@@ -102,10 +110,7 @@ void confineFiles(const QStringList& readableFolders)
 class SystemCallFilter
 {
 public:
-    SystemCallFilter()
-        : m_context(::seccomp_init(SCMP_ACT_KILL_PROCESS))
-    {
-    }
+    SystemCallFilter() : m_context(::seccomp_init(SCMP_ACT_KILL_PROCESS)) {}
     ~SystemCallFilter() { ::seccomp_release(m_context); }
     SystemCallFilter(const SystemCallFilter&) = delete;
     SystemCallFilter& operator=(const SystemCallFilter&) = delete;
@@ -187,6 +192,12 @@ bool installSystemCallFilter()
     for (const char* name :
          {"clock_gettime", "clock_getres", "gettimeofday", "nanosleep", "clock_nanosleep", "getrandom"})
         filter.allow(name);
+#ifdef MOLVARA_SANITIZED
+    // UndefinedBehaviorSanitizer checks that memory can be read by writing it into a pipe;
+    // AddressSanitizer gives every thread a stack of its own for signals.
+    filter.allow("pipe2");
+    filter.allow("sigaltstack");
+#endif
     return filter.load();
 }
 
