@@ -82,6 +82,21 @@ qint64 cpuMilliseconds(qint64 pid)
     return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / ::sysconf(_SC_CLK_TCK);
 }
 
+// A number of a process's status, as "NoNewPrivs:\t1" holds it, or -1.
+int statusField(const QByteArray& status, const QByteArray& name)
+{
+    for (const QByteArray& line : status.split('\n'))
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed().toInt();
+    return -1;
+}
+
+QByteArray ownStatus()
+{
+    QFile file(QStringLiteral("/proc/self/status"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // The child of `process` that runs the picture reader, past its exec, or 0.
 qint64 readerChildOf(qint64 process)
 {
@@ -344,12 +359,13 @@ void TestPictureLoader::readerDecodesWithoutPrivilegesAndFiltered()
             return false;
         lines = status.readAll();
         status.close();
-        return lines.contains("\nSeccomp:\t2\n");
+        return statusField(lines, "Seccomp") == 2;
     };
     QTRY_VERIFY_WITH_TIMEOUT(shutIn() || delivered, 20000);
     QVERIFY2(!delivered, "the slow picture was done before it was looked at");
-    QVERIFY2(lines.contains("\nNoNewPrivs:\t1\n"), lines.constData());
-    QVERIFY2(lines.contains("\nSeccomp_filters:\t1\n"), lines.constData());
+    QCOMPARE(statusField(lines, "NoNewPrivs"), 1);
+    // One filter more than the test's own: those it inherits, as in a container, and its own.
+    QCOMPARE(statusField(lines, "Seccomp_filters"), statusField(ownStatus(), "Seccomp_filters") + 1);
     loader.cancel();
 }
 
