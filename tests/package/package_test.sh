@@ -23,10 +23,10 @@ rm -rf "$scratch"
 mkdir -p "$scratch"
 app_pid=""
 cleanup() {
-  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null
+  end_process "$app_pid"
   x_session_stop
 }
-trap cleanup EXIT
+on_exit cleanup
 
 app_id=io.github.molvara.Molvara
 icon_sizes=(16 22 24 32 48 64 128 256)
@@ -330,7 +330,12 @@ elif x_session_start "$scratch"; then
   else
     fail "the unpacked program showed no splash window within 10 s"
   fi
-  if kill -TERM "$app_pid" 2>/dev/null; then
+  # The status is the program's own only if the signal reaches the program, not a shell that
+  # started it.
+  signalled=$(readlink "/proc/$app_pid/exe" 2>/dev/null || true)
+  if [[ -n "$signalled" && "$signalled" != "$(realpath "$root/usr/bin/molvara")" ]]; then
+    fail "the process to be signalled, $app_pid, runs $signalled, not the unpacked program"
+  elif kill -TERM "$app_pid" 2>/dev/null; then
     status=0
     wait "$app_pid" || status=$?
     if [[ $status -eq 143 ]] && ! grep -q '^molvara: ' "$log"; then
@@ -343,6 +348,7 @@ elif x_session_start "$scratch"; then
     wait "$app_pid" || status=$?
     fail "the unpacked program ended by itself, status $status: $(cat "$log")"
   fi
+  end_process "$app_pid"
   app_pid=""
   x_session_stop
 else

@@ -33,27 +33,34 @@
 # Run as a script, it starts a session, runs the given command in it and stops the session:
 #   tests/real_window/a11y_session.sh COMMAND [ARGS...]
 
+# end_process and on_exit come from there.
+# shellcheck source=x_session.sh
+declare -F end_process >/dev/null || source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
+
 a11y_session_bus_pid=""
 a11y_session_launcher_pid=""
 a11y_session_orca_pid=""
 a11y_session_orca_home=""
 
 a11y_session_start() { # SCRATCH_DIR
-  local scratch=${1:?usage: a11y_session_start SCRATCH_DIR} output deadline
+  local scratch=${1:?usage: a11y_session_start SCRATCH_DIR} deadline
   local launcher=/usr/libexec/at-spi-bus-launcher
   command -v dbus-daemon >/dev/null || { echo "a11y_session: dbus-daemon is not installed" >&2; return 1; }
   [[ -x "$launcher" ]] || { echo "a11y_session: $launcher is not installed (at-spi2-core)" >&2; return 1; }
   mkdir -p "$scratch"
 
-  # First line the bus address, second the daemon's pid.
-  output=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 2>"$scratch/dbus.log") || {
+  # Not forked off: a daemon of its own would outlive a test that ctest kills on its timeout,
+  # which ends only the test's descendants. It writes its address to the pipe once it listens.
+  exec 4<> <(:)
+  dbus-daemon --session --nofork --print-address=4 2>"$scratch/dbus.log" &
+  a11y_session_bus_pid=$!
+  if ! read -r -t 10 DBUS_SESSION_BUS_ADDRESS <&4; then
     echo "a11y_session: dbus-daemon did not start" >&2
     cat "$scratch/dbus.log" >&2
+    a11y_session_stop
     return 1
-  }
-  DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$output")
+  fi
   export DBUS_SESSION_BUS_ADDRESS
-  a11y_session_bus_pid=$(sed -n 2p <<<"$output")
 
   # The launcher owns org.a11y.Bus on the session bus and starts the AT-SPI bus itself; the
   # registry daemon is then started on demand by the first client.
@@ -110,13 +117,10 @@ a11y_session_start_orca() { # LOG_FILE
 }
 
 a11y_session_stop_orca() {
-  if [[ -n "$a11y_session_orca_pid" ]]; then
-    # On SIGTERM Orca says goodbye, flushes its log and leaves (about 1 s); should its shutdown
-    # hang, its own watchdog kills it.
-    kill "$a11y_session_orca_pid" 2>/dev/null || true
-    wait "$a11y_session_orca_pid" 2>/dev/null || true
-    a11y_session_orca_pid=""
-  fi
+  # On SIGTERM Orca says goodbye, flushes its log and leaves (about 1 s); should its shutdown
+  # hang, its own watchdog kills it, and end_process after 15 s.
+  end_process "$a11y_session_orca_pid" 15
+  a11y_session_orca_pid=""
   [[ -n "$a11y_session_orca_home" ]] && rm -rf "$a11y_session_orca_home"
   a11y_session_orca_home=""
   return 0
@@ -125,15 +129,10 @@ a11y_session_stop_orca() {
 a11y_session_stop() {
   a11y_session_stop_orca
   # The launcher ends the AT-SPI bus it started; the registry daemon leaves with its bus.
-  if [[ -n "$a11y_session_launcher_pid" ]]; then
-    kill "$a11y_session_launcher_pid" 2>/dev/null || true
-    wait "$a11y_session_launcher_pid" 2>/dev/null || true
-    a11y_session_launcher_pid=""
-  fi
-  if [[ -n "$a11y_session_bus_pid" ]]; then
-    kill "$a11y_session_bus_pid" 2>/dev/null || true
-    a11y_session_bus_pid=""
-  fi
+  end_process "$a11y_session_launcher_pid"
+  a11y_session_launcher_pid=""
+  end_process "$a11y_session_bus_pid"
+  a11y_session_bus_pid=""
   unset DBUS_SESSION_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON
   return 0
 }
@@ -142,7 +141,9 @@ if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
   set -euo pipefail
   (($# > 0)) || { echo "usage: a11y_session.sh COMMAND [ARGS...]" >&2; exit 2; }
   scratch=$(mktemp -d)
-  trap 'a11y_session_stop; rm -rf "$scratch"' EXIT
+  # shellcheck disable=SC2317 # called by the trap
+  stop_and_clean() { a11y_session_stop; rm -rf "$scratch"; }
+  on_exit stop_and_clean
   a11y_session_start "$scratch"
   status=0
   "$@" || status=$?

@@ -19,12 +19,12 @@ source "$here/x_session.sh"
 # shellcheck source=a11y_session.sh
 source "$here/a11y_session.sh"
 cleanup() {
-  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
+  end_process "$app_pid"
   a11y_session_stop
   x_session_stop
   rm -rf "$work"
 }
-trap cleanup EXIT
+on_exit cleanup
 x_session_start "$work"
 a11y_session_start "$work/session"
 

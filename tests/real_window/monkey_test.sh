@@ -34,11 +34,11 @@ RANDOM=$seed
 work=$(mktemp -d)
 app_pid=""
 cleanup() {
-  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
+  end_process "$app_pid"
   x_session_stop
   rm -rf "$work"
 }
-trap cleanup EXIT
+on_exit cleanup
 x_session_start "$work"
 
 steps_log="$shots/monkey-steps.log"
@@ -336,6 +336,7 @@ if program_running && ((failures == 0)); then
     wait_until_settled "$box" "$work/exit-question.png" 5 || true
     xdo windowfocus --sync "$box" key Return || true
     wait_for_exit "$app_pid" 10
+    end_process "$app_pid"
     app_pid=""
     if [[ "$exit_status" == "0" ]]; then pass "Exit answered with Enter ended the program with status 0"
     else fail "after Exit: status $exit_status"; fi

@@ -20,24 +20,23 @@ source "$here/x_session.sh"
 work=$(mktemp -d)
 app_pid=""
 cleanup() {
-  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
+  end_process "$app_pid"
   x_session_stop
   rm -rf "$work"
 }
-trap cleanup EXIT
+on_exit cleanup
 x_session_start "$work"
 
 start_program() {
+  stop_program
   "$program" >"$work/program.log" 2>&1 &
   app_pid=$!
 }
 
+# Also after wait_for_exit: a program that did not end by itself is ended here.
 stop_program() {
-  if [[ -n "$app_pid" ]]; then
-    kill "$app_pid" 2>/dev/null || true
-    wait "$app_pid" 2>/dev/null || true
-    app_pid=""
-  fi
+  end_process "$app_pid"
+  app_pid=""
 }
 
 # The About card shows neither the d-block chart's cream nor the information panel's black.
@@ -130,7 +129,7 @@ if splash=$(wait_for_window '^     Quillmoor$' 10); then
       wait_until_settled "$box" "$shots/exit-question.png" 5 || true
       xdotool windowfocus --sync "$box" key Return
       wait_for_exit "$app_pid" 5
-      app_pid=""
+      stop_program
       if [[ "$exit_status" == "0" ]]; then pass "Exit answered with Enter ended the program"; else fail "after Exit: status $exit_status"; fi
     else
       fail "Ctrl+E showed no box titled Molvara Exit"
@@ -150,7 +149,7 @@ if splash=$(wait_for_window '^     Quillmoor$' 10); then
   wait_until_painted "$splash" "$work/splash.png" 10 || fail "the splash window did not paint itself"
   xdotool windowfocus --sync "$splash" key Escape
   wait_for_exit "$app_pid" 5
-  app_pid=""
+  stop_program
   if [[ "$exit_status" == "0" ]]; then pass "Escape ended the program"; else fail "after Escape: status $exit_status"; fi
   if xdotool search --name '^Molvara$' >/dev/null 2>&1; then fail "a main window appeared"; fi
 else
@@ -163,7 +162,7 @@ if splash=$(wait_for_window '^     Quillmoor$' 10); then
   wait_until_painted "$splash" "$work/splash.png" 10 || fail "the splash window did not paint itself"
   send_close_request "$splash"
   wait_for_exit "$app_pid" 5
-  app_pid=""
+  stop_program
   if [[ "$exit_status" == "0" ]]; then
     pass "closing the splash window ended the program"
   else

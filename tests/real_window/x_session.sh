@@ -7,6 +7,11 @@
 #   ...
 #   x_session_stop                        # also safe from an EXIT trap, and when not started
 #
+# A test ends everything it started, however it ends: `on_exit cleanup` runs its cleanup on
+# exit, on a failed command under set -e and on SIGINT, SIGTERM or SIGHUP, and the cleanup ends
+# each process with end_process. (Under ctest's timeout the test and its children get SIGKILL,
+# which no trap sees: so nothing it starts may detach itself from the test's process tree.)
+#
 # Nothing here sleeps for a set time before looking: every wait polls for what it waits for,
 # up to a bound in seconds, so that a slow machine only makes a test slower.
 # shellcheck disable=SC2034 # what the helpers set is read by the scripts that source this
@@ -33,6 +38,34 @@ choose_seed() { # DEFAULT -> sets seed
   [[ "$seed" =~ ^[0-9]+$ ]] || { echo "MOLVARA_SEED must be a number or random, not $seed" >&2; return 1; }
 }
 
+on_exit() { # FUNCTION
+  # A second Ctrl+C during the cleanup must not cut it short: it is bounded by end_process.
+  # shellcheck disable=SC2064 # the function's name is meant to be expanded now
+  trap "trap '' INT TERM HUP; $1" EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  trap 'exit 129' HUP
+}
+
+# Ends a process this shell started: SIGTERM, then SIGKILL if it still runs after the bound
+# (5 s unless given), and collects it. Does nothing for an empty PID or a process that has
+# ended and been collected, nor for one that is not this shell's child: its number may have been
+# given to another process since.
+end_process() { # PID [SECONDS]
+  local pid=$1 deadline=$((SECONDS + ${2:-5}))
+  [[ -n "$pid" && $(ps -o ppid= -p "$pid" 2>/dev/null) -eq $$ ]] || return 0
+  kill -TERM "$pid" 2>/dev/null || true
+  while process_running "$pid"; do
+    if ((SECONDS >= deadline)); then
+      echo "process $pid ($(ps -o args= -p "$pid" 2>/dev/null)) still runs after SIGTERM: SIGKILL" >&2
+      kill -KILL "$pid" 2>/dev/null || true
+      break
+    fi
+    sleep 0.05
+  done
+  wait "$pid" 2>/dev/null || true
+}
+
 x_session_start() { # SCRATCH_DIR
   local scratch=${1:?usage: x_session_start SCRATCH_DIR} display_number
   # Xvfb picks a free display itself and writes its number to the pipe. Without -noreset it
@@ -50,7 +83,7 @@ x_session_start() { # SCRATCH_DIR
 }
 
 x_session_stop() {
-  [[ -n "$x_session_pid" ]] && kill "$x_session_pid" 2>/dev/null || true
+  end_process "$x_session_pid"
   x_session_pid=""
 }
 
