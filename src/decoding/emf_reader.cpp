@@ -2,7 +2,6 @@
 
 #include "decoding/raster_checks.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFontDatabase>
 #include <QImageReader>
@@ -303,11 +302,8 @@ QStringList loadWhatMetafilesNeed()
                                                                   ::iconv_open("UTF-8", "UTF-32LE"),
                                                                   ::iconv_open("UTF-8", "LATIN1")};
     // QtSvg hands an embedded picture to every image plug-in in turn until one knows it.
-    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
-        QBuffer nothing;
-        nothing.open(QIODevice::ReadOnly);
-        QImageReader(&nothing, format).canRead();
-    }
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        loadImagePlugIn(format);
     QStringList folders;
     FcConfig* const fonts = ::FcConfigGetCurrent();
     for (FcStrList* list : {::FcConfigGetFontDirs(fonts), ::FcConfigGetCacheDirs(fonts),

@@ -199,13 +199,18 @@ QStringList loadWhatDecodingNeeds(const QByteArray& bytes)
     const QByteArray format = rasterFormatOf(bytes);
     if (format.isEmpty())
         return {};
+    loadImagePlugIn(format);
+    return {};
+}
+
+void loadImagePlugIn(const QByteArray& format)
+{
     // Asking a reader whether it can read makes Qt load the format's plug-in, which stays.
     QBuffer nothing;
     nothing.open(QIODevice::ReadOnly);
     QImageReader reader(&nothing, format);
     reader.setAutoDetectImageFormat(false);
     reader.canRead();
-    return {};
 }
 
 DecodedPicture decodePicture(const QByteArray& bytes, QSize shown)

@@ -47,4 +47,7 @@ DecodedPicture decodeOpenFile(int descriptor, QSize shown = {});
 // decoding still reads files from.
 QStringList loadWhatDecodingNeeds(const QByteArray& bytes);
 
+// Makes Qt load the image plug-in that reads `format` now rather than at its first picture.
+void loadImagePlugIn(const QByteArray& format);
+
 } // namespace molvara
