@@ -8,6 +8,18 @@
 
 namespace molvara::test {
 
+// The next entry of a script, or the given answer once it has run out. Not takeFirst(): in debug
+// builds Qt 6.8 asserts when a list that takeFirst() has emptied is then assigned a new script
+// from an initializer list, as the tests do.
+template <typename T> T takeNext(QList<T>& script, T whenDone)
+{
+    if (script.isEmpty())
+        return whenDone;
+    T next = script.constFirst();
+    script = script.sliced(1);
+    return next;
+}
+
 // Answers the program's questions from a script and remembers what was asked.
 class ScriptedMessageBoxes final : public MessageBoxes
 {
@@ -21,7 +33,7 @@ public:
     Answer askYesNo(QWidget*, const QString& title, const QString& text) override
     {
         questions.append({title, text});
-        return answers.isEmpty() ? Answer::No : answers.takeFirst();
+        return takeNext(answers, Answer::No);
     }
     void reportFailure(const QString& title, const QString& text) override { failures.append({title, text}); }
     void warn(QWidget*, const QString& title, const QString& text) override
@@ -43,12 +55,12 @@ public:
     std::optional<QColor> chooseColour(QWidget*, const QColor& initial) override
     {
         offeredColours.append(initial);
-        return colours.isEmpty() ? std::nullopt : colours.takeFirst();
+        return takeNext(colours, std::optional<QColor>());
     }
     std::optional<QString> chooseFile(QWidget*, const QString& filters) override
     {
         offeredFilters.append(filters);
-        return files.isEmpty() ? std::nullopt : files.takeFirst();
+        return takeNext(files, std::optional<QString>());
     }
 
     QList<std::optional<QColor>> colours;

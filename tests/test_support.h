@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/molvara_application.h"
+#include "qtry_conversions.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,6 @@
 #include "app/error_report.h"
 #include "app/molvara_application.h"
+#include "qtry_conversions.h"
 #include "scripted_dialogs.h"
 #include "ui/fatal_error.h"
 

@@ -42,6 +42,8 @@ private slots:
     void altOpensTheMenuAndTheLetterPicksTheItem();
     void f10OpensTheFirstMenu();
     void anOpenMenuIsDescribedByItsHighlightedItem();
+    void theFocusStaysInTheMenusUntilTheyClose_data();
+    void theFocusStaysInTheMenusUntilTheyClose();
     void viewCommands_data();
     void viewCommands();
     void exitAnsweredYesEnds();
@@ -212,6 +214,55 @@ void TestMenuBar::anOpenMenuIsDescribedByItsHighlightedItem()
     QTRY_COMPARE(change->accessibleDescription(), QStringLiteral("Background picture.."));
     QCOMPARE(change->accessibleName(), QStringLiteral("Change"));
     change->close();
+}
+
+// A screen reader speaks every focus change: while the menus are open and switch, the menu bar
+// holds the focus, and closing them, however they close, gives it back to the button that had
+// it. (On the offscreen platform Qt hands no focus back between two menus whatever the program
+// does: the real-window accessibility test hears that.)
+void TestMenuBar::theFocusStaysInTheMenusUntilTheyClose_data()
+{
+    QTest::addColumn<QList<QKeySequence>>("keys");
+    const QKeySequence f10(Qt::Key_F10), right(Qt::Key_Right), left(Qt::Key_Left), escape(Qt::Key_Escape);
+    QTest::addRow("F10, Right, Left, Escape twice") << QList{f10, right, left, escape, escape};
+    QTest::addRow("Alt+C, Left, Right, Escape twice")
+        << QList{QKeySequence(Qt::ALT | Qt::Key_C), left, right, escape, escape};
+    QTest::addRow("F10 opens, F10 closes") << QList{f10, f10};
+    QTest::addRow("F10, Right, F10") << QList{f10, right, f10};
+    QTest::addRow("Alt+C, F10") << QList{QKeySequence(Qt::ALT | Qt::Key_C), f10};
+}
+
+void TestMenuBar::theFocusStaysInTheMenusUntilTheyClose()
+{
+    QFETCH(QList<QKeySequence>, keys);
+    QWidget* cobalt = control("Command44");
+    cobalt->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), cobalt);
+    QList<QWidget*> focused;
+    QObject listening;
+    connect(qApp, &QApplication::focusChanged, &listening,
+            [&focused](QWidget*, QWidget* now) { focused << now; });
+
+    for (const QKeySequence& key : keys) {
+        QWidget* target = QApplication::activePopupWidget();
+        if (!target)
+            target = QApplication::focusWidget();
+        if (!target)
+            target = m_window.get();
+        QTest::keyClick(target, key[0].key(), key[0].keyboardModifiers());
+        QCoreApplication::processEvents(); // what Qt and the program queue for after the key
+    }
+
+    QTRY_COMPARE(QApplication::focusWidget(), cobalt);
+    for (QMenu* menu : m_window->menuBar()->findChildren<QMenu*>())
+        QVERIFY2(!menu->isVisible(), qPrintable(menu->objectName()));
+    QCOMPARE(m_window->menuBar()->activeAction(), nullptr);
+    // A button only at the end, once the menus have closed.
+    QVERIFY(!focused.isEmpty());
+    QCOMPARE(focused.constLast(), cobalt);
+    focused.removeLast();
+    for (QWidget* widget : std::as_const(focused))
+        QVERIFY2(!qobject_cast<QPushButton*>(widget), qPrintable(widget ? widget->objectName() : QString()));
 }
 
 void TestMenuBar::viewCommands_data()

@@ -658,8 +658,14 @@ void TestPictureLoader::loaderEndsItsReadersWhenItEnds()
     QTest::failOnWarning(QRegularExpression(QStringLiteral("QProcess")));
     auto loader = std::make_unique<PictureLoader>(QStringLiteral(MOLVARA_PICTURE_READER), ReaderDeadline);
     loader->load(m_slowJpeg);
+    const QStringList first = childProcesses();
     loader->load(m_slowJpeg);
-    QCOMPARE(childProcesses().size(), 2);
+    // The first reader, killed by the second load, may be collected already or not yet (Qt 6.8
+    // collects it at once): what counts is that neither it nor the second outlives the loader.
+    QStringList started = first + childProcesses();
+    started.removeDuplicates();
+    QCOMPARE(first.size(), 1);
+    QCOMPARE(started.size(), 2);
     loader.reset();
     QCOMPARE(childProcesses(), QStringList());
 }

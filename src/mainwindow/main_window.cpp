@@ -87,7 +87,7 @@ void MainWindow::bindElementButtons()
 
 void MainWindow::buildMenuBar()
 {
-    auto* menuFocus = new MenuFocus(this);
+    auto* menuFocus = new MenuFocus(menuBar());
     QMenu* menu = nullptr;
     for (const MenuDeclaration& entry : menuTable()) {
         const QString caption = QString::fromUtf8(entry.caption);
@@ -114,7 +114,7 @@ void MainWindow::buildMenuBar()
             connect(action, &QAction::triggered, this, entry.handler);
     }
     // F10 opens the first menu with its first item highlighted, as on other Linux desktops and as
-    // the menu's access key does.
+    // the menu's access key does; in an open menu it closes it (MenuFocus).
     auto* openMenus = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(openMenus, &QShortcut::activated, this, [this] {
         QAction* first = menuBar()->actions().constFirst();

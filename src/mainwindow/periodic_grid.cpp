@@ -1,5 +1,7 @@
 #include "periodic_grid.h"
 
+#include <array>
+
 namespace molvara {
 
 namespace {
@@ -41,16 +43,14 @@ std::vector<ControlDeclaration> gridButtonDeclarations()
     // In grid order, the placeholders in their cells: each button then lies over its right and
     // lower neighbours, so that every seam shows the same edge.
     std::vector<ControlDeclaration> buttons;
-    std::vector<ControlDeclaration> waiting = {placeholder("Command68", 6, 0x80FFFF),
-                                               placeholder("Command52", 7, 0xFFC0FF)};
+    const std::array waiting = {placeholder("Command68", 6, 0x80FFFF), placeholder("Command52", 7, 0xFFC0FF)};
+    auto nextWaiting = waiting.begin();
     int tabIndex = 0;
     for (const ElementEntry& element : elementTable()) {
         const TwipsRect cell = gridCellRect(element.row, element.column);
-        while (!waiting.empty() && std::pair(waiting.front().rect.top, waiting.front().rect.left) <
-                                       std::pair(cell.top, cell.left)) {
-            buttons.push_back(waiting.front());
-            waiting.erase(waiting.begin());
-        }
+        while (nextWaiting != waiting.end() &&
+               std::pair(nextWaiting->rect.top, nextWaiting->rect.left) < std::pair(cell.top, cell.left))
+            buttons.push_back(*nextWaiting++);
         ControlDeclaration d;
         d.name = element.key;
         d.kind = ControlKind::Button;
@@ -62,7 +62,7 @@ std::vector<ControlDeclaration> gridButtonDeclarations()
         d.tabIndex = tabIndex++;
         buttons.push_back(d);
     }
-    buttons.insert(buttons.end(), waiting.begin(), waiting.end());
+    buttons.insert(buttons.end(), nextWaiting, waiting.end());
     return buttons;
 }
 

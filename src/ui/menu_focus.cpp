@@ -2,16 +2,62 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 
 namespace molvara {
 
-MenuFocus::MenuFocus(QObject* parent) : QObject(parent) {}
+MenuFocus::MenuFocus(QMenuBar* menuBar) : QObject(menuBar), m_menuBar(menuBar)
+{
+    // Escape in the bar, once its menu has closed, ends its highlight: the focus goes back then.
+    menuBar->installEventFilter(this);
+}
 
 void MenuFocus::watch(QMenu* menu)
 {
-    // Queued: Qt hands the focus back after the menu has opened, in the same key press.
+    // Direct: before the menu shows, so that nothing else has the focus while it is open.
+    connect(menu, &QMenu::aboutToShow, this, &MenuFocus::holdFocusInMenuBar);
+    // Queued: when a menu hides, Qt has not yet decided whether another opens or the bar stays
+    // highlighted; and it hands the focus back after the menu has opened, in the same key press.
+    connect(menu, &QMenu::aboutToHide, this, &MenuFocus::returnFocusOnceMenusClose, Qt::QueuedConnection);
     connect(menu, &QMenu::aboutToShow, this, &MenuFocus::reportOpenMenu, Qt::QueuedConnection);
+    menu->installEventFilter(this);
+}
+
+bool MenuFocus::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    if (watched == m_menuBar) {
+        QMetaObject::invokeMethod(this, &MenuFocus::returnFocusOnceMenusClose, Qt::QueuedConnection);
+        return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier) {
+        static_cast<QMenu*>(watched)->hide();
+        return true;
+    }
+    return false;
+}
+
+void MenuFocus::holdFocusInMenuBar()
+{
+    QWidget* focus = m_menuBar->window()->focusWidget();
+    if (focus == m_menuBar)
+        return;
+    m_focusBeforeMenus = focus;
+    // Silent for screen readers: Qt reports no focus for a menu bar, the menus report their own.
+    m_menuBar->setFocus(Qt::MenuBarFocusReason);
+}
+
+void MenuFocus::returnFocusOnceMenusClose()
+{
+    if (QApplication::activePopupWidget() || m_menuBar->activeAction())
+        return;
+    if (m_menuBar->window()->focusWidget() == m_menuBar && m_focusBeforeMenus)
+        m_focusBeforeMenus->setFocus(Qt::PopupFocusReason);
+    m_focusBeforeMenus.clear();
 }
 
 void MenuFocus::reportOpenMenu()

@@ -1,30 +1,50 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class QMenu;
+class QMenuBar;
+class QWidget;
 
 namespace molvara {
 
-// Has a screen reader say which menu opened and which of its items is highlighted.
+// Keeps what a screen reader hears in the menus about the menus.
 //
-// When Left or Right moves from one open menu to the next, Qt 6.4 reports the menu bar's entry
-// and the new menu's highlighted item focused at once, and then, last, the window's focused
-// control, to which it hands the focus back for a moment: Orca speaks that control instead of
-// the menu, and never the item. So once a menu has opened, this reports the open menu itself
-// focused, last, with its highlighted item as its description: Orca says "Change popup menu.
-// Background picture..". Moves within the menu are Qt's to report, and it does.
+// When Left or Right moves from one open menu to the next, QMenuBar gives itself the focus,
+// closes the old menu, opens the new one, and then gives the focus back to the window's focus
+// widget. Unless that is the menu bar, the focus passes through the window's focused control,
+// and Orca 48 speaks it ("Iron button.") between the two menus. Qt avoids this itself only when a
+// menu was opened by its access key (Alt+letter), which puts the menu bar in keyboard mode. So
+// while any of the bar's menus is open the menu bar holds the focus, and the control that had it
+// gets it back once the menus have closed and the bar has nothing highlighted any more.
+//
+// Once a menu has opened, the open menu is also reported focused, last, with its highlighted
+// item as its description, because Qt reports the item before the menu: Orca then says "Change
+// popup menu. Background picture..". Moves within the menu are Qt's to report, and it does.
+//
+// F10 in an open menu closes it, as F10 does in other desktop programs.
 class MenuFocus : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit MenuFocus(QObject* parent);
+    explicit MenuFocus(QMenuBar* menuBar);
 
     void watch(QMenu* menu);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void holdFocusInMenuBar();
+    void returnFocusOnceMenusClose();
     static void reportOpenMenu();
+
+    QMenuBar* m_menuBar;
+    // The control that had the focus before the menus opened; Qt keeps the same in QMenuBar's
+    // keyboard mode, out of reach.
+    QPointer<QWidget> m_focusBeforeMenus;
 };
 
 } // namespace molvara

@@ -44,17 +44,17 @@ xdotool windowfocus --sync "$splash" key Return
 # The element buttons, as a screen reader lists them.
 "${probe[@]}" buttons --app molvara --window Molvara >"$work/buttons.txt"
 import -window root "$shots/accessibility-main-window.png"
-if grep -qP '^push button\tCobalt\tCo, 27, transition metal\t' "$work/buttons.txt"; then
+if grep -qP '^push-button\tCobalt\tCo, 27, transition metal\t' "$work/buttons.txt"; then
   pass "cobalt's button is named Cobalt and described as Co, 27, transition metal"
 else
   fail "no button named Cobalt with its description: $(grep -i cobalt "$work/buttons.txt" || echo none)"
 fi
-if grep -qP '^push button\tHydrogen\tH, 1, non-metal, grouped with the alkali metals\t' "$work/buttons.txt"; then
+if grep -qP '^push-button\tHydrogen\tH, 1, non-metal, grouped with the alkali metals\t' "$work/buttons.txt"; then
   pass "hydrogen's button is described as a non-metal grouped with the alkali metals"
 else
-  fail "hydrogen's description: $(grep -P '^push button\tHydrogen\t' "$work/buttons.txt" || echo none)"
+  fail "hydrogen's description: $(grep -P '^push-button\tHydrogen\t' "$work/buttons.txt" || echo none)"
 fi
-described=$(grep -cP '^push button\t[^\t]+\t[A-Z][a-z]?, [1-9][0-9]*, [a-z ,-]+\t' "$work/buttons.txt" || true)
+described=$(grep -cP '^push-button\t[^\t]+\t[A-Z][a-z]?, [1-9][0-9]*, [a-z ,-]+\t' "$work/buttons.txt" || true)
 if [[ "$described" == 118 ]]; then pass "all 118 element buttons carry a name and a description"; else fail "$described element buttons carry a name and a description"; fi
 
 # Each step waits for what the program tells a screen reader before the next one.
@@ -69,22 +69,24 @@ step() { # WHAT -- PROBE-WAIT-ARGUMENTS...
 }
 
 # Typing an atomic number moves the focus to the element, as an arrow would.
-step "typing 26 moves the focus to iron" --type focus: --role "push button" --name '^Iron$' --key 2 --key 6
+step "typing 26 moves the focus to iron" --type focus: --role push-button --name '^Iron$' --key 2 --key 6
 
 # A chart shown from the keyboard is announced: its heading, then its text.
 step "the s-block chart is announced" --type object:state-changed:showing --role notification \
   --name '^S-BLOCK ELEMENTS\. The s-block elements are those' --key ctrl+s
 import -window root "$shots/accessibility-s-block-chart.png"
 
-# F10 opens the first menu on its first item; Right moves to the next menu on its first item.
-# After Qt has reported the grid's button focused (it hands the focus back to it for a moment),
-# the program reports the open menu focused, described by its highlighted item.
-step "F10 ends on the first menu, on its first item" --type focus: --role "popup menu" \
+# F10 opens the first menu on its first item; Right and Left move between the menus, each on its
+# first item. The program reports the open menu focused, described by its highlighted item; the
+# menu bar keeps the focus while the menus switch, so no button of the grid is focused between.
+step "F10 ends on the first menu, on its first item" --type focus: --role popup-menu \
   --name '^Periodic Blocks$' --key F10
-step "Right ends on the Change menu, on its first item" --type focus: --role "popup menu" \
+step "Right ends on the Change menu, on its first item" --type focus: --role popup-menu \
   --name '^Change$' --key Right
 import -window root "$shots/accessibility-change-menu.png"
-step "Escape twice goes back to the grid" --type focus: --role "push button" --name '^Iron$' \
+step "Left goes back to the first menu" --type focus: --role popup-menu --name '^Periodic Blocks$' --key Left
+step "Right again ends on the Change menu" --type focus: --role popup-menu --name '^Change$' --key Right
+step "Escape twice goes back to the grid" --type focus: --role push-button --name '^Iron$' \
   --key Escape --key Escape
 
 # Keys alone: from hydrogen down to potassium and along to cobalt, then Space to select it.
@@ -99,24 +101,32 @@ if ((orca == 1)); then
   a11y_session_stop_orca
   "${probe[@]}" spoken "$work/orca.log" >"$work/spoken.txt"
   cp "$work/spoken.txt" "$shots/orca-spoken.txt"
-  said() { grep -qxF -- "$1" "$work/spoken.txt"; }
+  # Orca 43 (Debian 12) and Orca 48 (Debian 13) word some things differently: "Iron push
+  # button." and "Iron button."; a notification and its text on one line or on two.
+  said() { grep -qxE -- "$1" "$work/spoken.txt"; }
   # Whether the lines are said one right after the other.
-  said_in_a_row() { grep -xF -A1 -- "$1" "$work/spoken.txt" | grep -qxF -- "$2"; }
-  if said "H, 1, non-metal, grouped with the alkali metals."; then pass "Orca says what hydrogen is"; else fail "Orca did not describe hydrogen"; fi
-  if said_in_a_row "Iron push button." "Fe, 26, transition metal."; then pass "Orca says the element typed"; else fail "Orca did not say iron after 26 was typed"; fi
-  if grep -q "^notification S-BLOCK ELEMENTS\. The s-block elements are those .*They are good reducing agents\.$" "$work/spoken.txt"; then
+  said_in_a_row() { grep -xE -A1 -- "$1" "$work/spoken.txt" | grep -qxE -- "$2"; }
+  button='(push )?button\.'
+  if said "H, 1, non-metal, grouped with the alkali metals\."; then pass "Orca says what hydrogen is"; else fail "Orca did not describe hydrogen"; fi
+  if said_in_a_row "Iron $button" "Fe, 26, transition metal\."; then pass "Orca says the element typed"; else fail "Orca did not say iron after 26 was typed"; fi
+  if paste -sd ' ' "$work/spoken.txt" | grep -q "notification S-BLOCK ELEMENTS\. The s-block elements are those .*They are good reducing agents\."; then
     pass "Orca reads the s-block chart when it is shown"
   else
     fail "Orca did not read the s-block chart"
   fi
-  if said_in_a_row "Periodic Blocks popup menu." "s-block."; then pass "Orca says the first menu and its first item after F10"; else fail "Orca did not say the Periodic Blocks menu and s-block after F10"; fi
-  if said_in_a_row "Change popup menu." "Background picture.."; then pass "Orca says the Change menu and its first item after Right"; else fail "Orca did not say the Change menu and Background picture.. after Right"; fi
-  # From the first menu to the end of the move to the next, nothing of the grid.
-  heard=$(sed -n '/^Periodic Blocks popup menu\.$/,/^Background picture\.\.$/p' "$work/spoken.txt")
-  if [[ -n "$heard" ]] && ! grep -q "push button" <<<"$heard"; then
-    pass "Orca says nothing of the grid while the menus are open"
+  if said_in_a_row "Periodic Blocks popup menu\." "s-block\."; then pass "Orca says the first menu and its first item after F10"; else fail "Orca did not say the Periodic Blocks menu and s-block after F10"; fi
+  if said_in_a_row "Change popup menu\." "Background picture\.\."; then pass "Orca says the Change menu and its first item after Right"; else fail "Orca did not say the Change menu and Background picture.. after Right"; fi
+  # All it said from F10 to the last move between menus: no button of the grid while the menus
+  # were open and switching.
+  heard=$(sed -n '/^Periodic Blocks popup menu\.$/,$p' "$work/spoken.txt")
+  last_move=$(grep -nx "Change popup menu\." <<<"$heard" | tail -n 1 | cut -d: -f1)
+  in_menus=$(head -n "${last_move:-0}" <<<"$heard")
+  if [[ -z "$last_move" ]] || (($(grep -cx "Change popup menu\." <<<"$in_menus") < 2)); then
+    fail "Orca did not say both moves to the Change menu: $(tr '\n' '|' <<<"$heard" | cut -c1-400)"
+  elif grep -qE "$button\$" <<<"$in_menus"; then
+    fail "Orca spoke of the grid while the menus were open: $(tr '\n' '|' <<<"$in_menus")"
   else
-    fail "Orca spoke of the grid in the menus: $(tr '\n' '|' <<<"$heard")"
+    pass "Orca said nothing of the grid while the menus were open and switching"
   fi
 fi
 

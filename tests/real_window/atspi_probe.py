@@ -116,7 +116,7 @@ def relations_of(accessible):
         targets = []
         for index in range(safe(lambda: relation.getNTargets(), 0)):
             target = safe(lambda: relation.getTarget(index))
-            targets.append([safe(lambda: target.getRoleName(), "?"), safe(lambda: target.name, "?")])
+            targets.append([role_of(target), safe(lambda: target.name, "?")])
         result.setdefault(name, []).extend(targets)
     return result
 
@@ -126,9 +126,15 @@ def extents_of(accessible):
     return [extents.x, extents.y, extents.width, extents.height] if extents is not None else None
 
 
+def role_of(accessible):
+    """The role as AT-SPI's enumeration names it ("push-button"), which stays the same across
+    versions; the role's display name does not (at-spi2-core 2.56 says "button" for "push button")."""
+    return safe(lambda: accessible.getRole().value_nick, "?")
+
+
 def describe(accessible):
     return {
-        "role": safe(lambda: accessible.getRoleName(), "?"),
+        "role": role_of(accessible),
         "name": safe(lambda: accessible.name, ""),
         "description": safe(lambda: accessible.description, ""),
     }
@@ -245,7 +251,7 @@ def wait(options):
     def matches(event):
         if not event.type.startswith(options.type) or not from_application(event, options.app):
             return False
-        if options.role is not None and safe(lambda: event.source.getRoleName()) != options.role:
+        if options.role is not None and role_of(event.source) != options.role:
             return False
         if pattern is not None and not pattern.search(safe(lambda: event.source.name, "") or ""):
             return False
@@ -313,7 +319,7 @@ def main():
     recorder.add_argument("--ready-file")
     waiter = commands.choices["wait"]
     waiter.add_argument("--type", required=True, help="event type prefix, e.g. object:state-changed:showing")
-    waiter.add_argument("--role", help="the source's role name, e.g. 'push button', 'notification'")
+    waiter.add_argument("--role", help="the source's role as AT-SPI's enumeration names it, e.g. push-button, notification")
     waiter.add_argument("--name", help="a regular expression the source's name must contain")
     waiter.add_argument("--detail1", type=int)
     waiter.add_argument("--count", type=int, default=1, help="wait for this many matching events")
