@@ -257,6 +257,7 @@ for package in "${font_packages[@]}" libqt6widgets6; do
   grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 pass "Depends names the fonts and Qt: $depends"
+[[ "$(dpkg-deb -f "$deb" Recommends)" == qt6-wayland ]] || fail "Recommends is not qt6-wayland"
 [[ "$(dpkg-deb -f "$deb" Section)" == science ]] || fail "Section is not science"
 [[ "$(dpkg-deb -f "$deb" Version)" == "$version" ]] || fail "Version is not $version"
 [[ -n "$(dpkg-deb -f "$deb" Maintainer)" && -n "$(dpkg-deb -f "$deb" Description)" ]] ||
