@@ -206,6 +206,9 @@ data_licence=$(grep -A 10 '^Files: .*element_table' "$copyright" | grep -m 1 '^L
 for licence in MIT CC-BY-SA-3.0 GPL-3.0; do
   grep -qE " $licence( |$)" <<<"$data_licence" || fail "the element table's licence lacks $licence: $data_licence"
 done
+# Debian keeps no CC BY-SA 3.0 in /usr/share/common-licenses: its legal code is there in full.
+awk '/^License: CC-BY-SA-3.0$/ { inside = 1 } inside && /^$/ { exit } inside' "$copyright" |
+  grep -q 'Creative Commons may be contacted at' || fail "the copyright file lacks the full text of CC BY-SA 3.0"
 
 changelog=$stage/usr/share/doc/molvara/changelog.gz
 if [[ "$(zcat "$changelog" | head -n 1)" == "molvara ($version) "* ]]; then
