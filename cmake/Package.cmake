@@ -30,5 +30,6 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MOLVARA_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "fonts-liberation2, fonts-gamaliel, fonts-roboto-unhinted, fonts-dancingscript")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland") # Qt's Wayland plugin; without it, XWayland
 
 include(CPack)

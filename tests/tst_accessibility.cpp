@@ -201,24 +201,28 @@ void TestAccessibility::aSelectionIsAnnounced()
                  "8.87. Crystal Ionic Radius,A (Principal valential -state: 0.74. Ionisation "
                  "Potential eV (I-Spectra): 7.86. Oxidation states: 1,2. Electron configuration: 3 d7 "
                  "4 s2. Inventor: Anonymous."));
-    // An empty value is left out rather than read as nothing: actinium's configuration.
+    // A blank value is said, as "-" is, rather than left out: actinium's configuration.
     QTest::mouseClick(qobject_cast<QPushButton*>(control("Command109")), Qt::LeftButton);
-    QVERIFY(
-        notification->text(QAccessible::Name).startsWith(QStringLiteral("Actinium, Ac. Atomic Number: 89.")));
-    QVERIFY(!notification->text(QAccessible::Name).contains(QStringLiteral("Electron configuration")));
+    const QString actinium = notification->text(QAccessible::Name);
+    QVERIFY2(actinium.startsWith(QStringLiteral("Actinium, Ac. Atomic Number: 89.")), qPrintable(actinium));
+    QVERIFY2(actinium.contains(QStringLiteral(". Electron configuration: not known. Inventor: ")),
+             qPrintable(actinium));
 }
 
 void TestAccessibility::spokenValuesSayWhatTheyMean_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("says");
+    QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("shows"); // in the panel, as it was
     // clang-format off
-    QTest::addRow("a value not known") << "Command47" << "Melting point: not known." << ": 108";
-    QTest::addRow("hydrogen's number") << "Command1"  << "Hydrogen, H. Atomic Number: 1." << ": 01 ";
-    QTest::addRow("lithium's number")  << "Command21" << "Lithium, Li. Atomic Number: 3." << ": 03";
-    QTest::addRow("lithium's state")   << "Command21" << "Oxidation states: 1." << ": 03";
-    QTest::addRow("a zero kept")       << "Command1"  << "Density, 20\u00B0C: 0.084." << ": 01 ";
+    QTest::addRow("a value not known") << "Command47" << "Melting point: not known." << "Lb3" << ":  -";
+    QTest::addRow("a blank value")     << "Command107" << "Boiling point: not known." << "Lb4" << ":  ";
+    QTest::addRow("a blank configuration") << "Command108" << "Electron configuration: not known." << "Lb10" << ":  ";
+    QTest::addRow("hydrogen's number") << "Command1"  << "Hydrogen, H. Atomic Number: 1." << "Lb1" << ": 01 ";
+    QTest::addRow("lithium's number")  << "Command21" << "Lithium, Li. Atomic Number: 3." << "Lb1" << ": 03";
+    QTest::addRow("lithium's state")   << "Command21" << "Oxidation states: 1." << "Lb9" << ": 01";
+    QTest::addRow("a zero kept")       << "Command1"  << "Density, 20\u00B0C: 0.084." << "Lb6" << ": 0.084 ";
     // clang-format on
 }
 
@@ -226,6 +230,7 @@ void TestAccessibility::spokenValuesSayWhatTheyMean()
 {
     QFETCH(QString, button);
     QFETCH(QString, says);
+    QFETCH(QString, label);
     QFETCH(QString, shows);
     QTest::mouseClick(qobject_cast<QPushButton*>(control(qPrintable(button))), Qt::LeftButton);
     QAccessibleInterface* notification = nullptr;
@@ -241,7 +246,7 @@ void TestAccessibility::spokenValuesSayWhatTheyMean()
     QVERIFY2(!announced.contains(QRegularExpression(QStringLiteral("(?<![\\d.])0\\d"))),
              qPrintable(announced));
     // What the panel shows is left as it is.
-    QCOMPARE(m_window->clientArea()->findChild<QLabel*>("Lb1")->text(), shows);
+    QCOMPARE(m_window->clientArea()->findChild<QLabel*>(label)->text(), shows);
 }
 
 void TestAccessibility::showingAPictureAnnouncesIt_data()

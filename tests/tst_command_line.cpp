@@ -53,12 +53,29 @@ void TestCommandLine::initTestCase()
 
 void TestCommandLine::startsTheProgram_data()
 {
+    // Each as Qt 6.4 takes it out of the arguments (measured with a bare QApplication).
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("no arguments") << QStringList{"molvara"};
-    QTest::newRow("Qt's platform option") << QStringList{"molvara", "-platform", "offscreen"};
-    QTest::newRow("Qt's style option with an equals sign") << QStringList{"molvara", "-style=fusion"};
-    QTest::newRow("Qt's flag") << QStringList{"molvara", "-reverse"};
+    // clang-format off
+    QTest::newRow("no arguments")            << QStringList{"molvara"};
+    QTest::newRow("Qt's platform option")    << QStringList{"molvara", "-platform", "offscreen"};
+    QTest::newRow("the style, separately")   << QStringList{"molvara", "-style", "fusion"};
+    QTest::newRow("the style after =")       << QStringList{"molvara", "-style=fusion"};
+    QTest::newRow("two dashes, after =")     << QStringList{"molvara", "--style=fusion"};
+    QTest::newRow("a style sheet after =")   << QStringList{"molvara", "-stylesheet=look.qss"};
+    QTest::newRow("Qt's flag")               << QStringList{"molvara", "-reverse"};
     QTest::newRow("Qt's X11 display option") << QStringList{"molvara", "-display", ":1"};
+    QTest::newRow("X11: the class name")     << QStringList{"molvara", "-name", "x"};
+    QTest::newRow("X11: the title")          << QStringList{"molvara", "-title", "x"};
+    QTest::newRow("X11: two dashes")         << QStringList{"molvara", "--name", "x"};
+    QTest::newRow("X11: visual and grabs")   << QStringList{"molvara", "-visual", "33", "-nograb", "-dograb"};
+    QTest::newRow("the first window's place") << QStringList{"molvara", "-qwindowgeometry", "640x480+0+0"};
+    QTest::newRow("X11: the same, as -geometry") << QStringList{"molvara", "-geometry", "640x480"};
+    QTest::newRow("icon and title")          << QStringList{"molvara", "-qwindowicon", "a.png", "-icon", "b.png", "-qwindowtitle", "t"};
+    QTest::newRow("theme, plugins, session") << QStringList{"molvara", "-platformtheme", "gtk3", "-platformpluginpath", "/p", "-plugin", "evdevmouse", "-session", "s1"};
+    QTest::newRow("counting and testability") << QStringList{"molvara", "-widgetcount", "-testability"};
+    QTest::newRow("the QML debugger, both ways") << QStringList{"molvara", "-qmljsdebugger=port:1", "-qmljsdebugger", "port:2"};
+    QTest::newRow("a value that looks like an option") << QStringList{"molvara", "-title", "--version"};
+    // clang-format on
 }
 
 void TestCommandLine::startsTheProgram()
@@ -106,8 +123,10 @@ void TestCommandLine::printsTheHelp()
     const QString& help = answer.standardOutput;
     QVERIFY2(help.startsWith("Usage: "), qPrintable(help));
     QVERIFY2(help.contains("-h, --help") && help.contains("-v, --version"), qPrintable(help));
-    // Qt's options are accepted but belong to Qt's documentation, not to this help.
-    QVERIFY2(!help.contains("platform") && !help.contains("style"), qPrintable(help));
+    // Qt's options that the program accepts are listed too, each with its value.
+    for (const char* option : {"--platform <name>", "--style <style>", "--name <name>", "--title <title>",
+                               "--display <display>", "--reverse", "--qwindowgeometry <geometry>"})
+        QVERIFY2(help.contains(QLatin1String(option)), option);
 }
 
 void TestCommandLine::rejectsWhatItDoesNotUnderstand_data()
@@ -122,6 +141,15 @@ void TestCommandLine::rejectsWhatItDoesNotUnderstand_data()
                                  << "molvara: Unexpected argument 'table.emf'.";
     QTest::newRow("Qt option without its value")
         << QStringList{"molvara", "-platform"} << "molvara: Missing value after '-platform'.";
+    QTest::newRow("X11 option without its value")
+        << QStringList{"molvara", "-style", "fusion", "--name"} << "molvara: Missing value after '--name'.";
+    // Qt leaves these in the arguments and does nothing with them: -sync is not Qt 6's.
+    QTest::newRow("-sync") << QStringList{"molvara", "-sync"} << "molvara: Unknown option 'sync'.";
+    QTest::newRow("a value after = where Qt wants it next")
+        << QStringList{"molvara", "-platform=offscreen"}
+        << "molvara: Qt takes the value of '-platform' as the next argument: -platform <name>";
+    QTest::newRow("a value given to a flag")
+        << QStringList{"molvara", "--reverse=yes"} << "molvara: Qt's option '-reverse' takes no value.";
     QTest::newRow("program started by its path")
         << QStringList{"/usr/bin/molvara", "--verbose"} << "molvara: Unknown option 'verbose'.";
 }
@@ -148,7 +176,7 @@ void TestCommandLine::startsWhereThereIsADisplay_data()
     QTest::newRow("Wayland")               << QStringList{"molvara"} << QStringList{"WAYLAND_DISPLAY=wayland-0"};
     QTest::newRow("a platform chosen")     << QStringList{"molvara"} << QStringList{"QT_QPA_PLATFORM=offscreen"};
     QTest::newRow("-platform")             << QStringList{"molvara", "-platform", "offscreen"} << QStringList{};
-    QTest::newRow("--platform=")           << QStringList{"molvara", "--platform=vnc"} << QStringList{};
+    QTest::newRow("--platform")            << QStringList{"molvara", "--platform", "vnc"} << QStringList{};
     QTest::newRow("an X display by -display") << QStringList{"molvara", "-display", ":1"} << QStringList{};
     // clang-format on
 }

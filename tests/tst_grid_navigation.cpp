@@ -4,6 +4,7 @@
 #include "mainwindow/periodic_grid.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
+#include "ui/announcement.h"
 #include "ui/client_area.h"
 #include "ui/control_factory.h"
 #include "ui/face_button.h"
@@ -132,33 +133,53 @@ void TestGridNavigation::inTheWindowArrowsMoveTheFocusAndTabKeepsItsOrder()
 
 void TestGridNavigation::typingMovesTheFocusToTheElementNamed_data()
 {
-    QTest::addColumn<QString>("typed"); // "~": a short wait (0.9 s), "|": a pause (1.1 s)
+    // In "typed": "<" is Backspace, ">" the Right arrow, "~" a wait just short of the pause and
+    // "|" one just past it.
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("focused");
+    QTest::addColumn<QStringList>("announced"); // each announcement, in order
+    const auto none = QStringList{};
+    const auto noMatch = [](const char* typed) {
+        return QStringList{noElementMatches(QLatin1String(typed))};
+    };
     // clang-format off
-    QTest::addRow("a symbol")                    << "fe"   << "Fe";
-    QTest::addRow("a symbol in capitals")        << "FE"   << "Fe";
-    QTest::addRow("a one-letter symbol")         << "U"    << "U";
-    QTest::addRow("c: carbon's symbol")          << "c"    << "C";
-    QTest::addRow("ca: calcium's symbol")        << "ca"   << "Ca";
-    QTest::addRow("cal: calcium before californium") << "cal" << "Ca";
-    QTest::addRow("co: the symbol before copper") << "co"  << "Co";
-    QTest::addRow("cop: copper's name")          << "cop"  << "Cu";
-    QTest::addRow("the start of a name")         << "iro"  << "Fe";
-    QTest::addRow("oxy")                         << "oxy"  << "O";
-    QTest::addRow("a name in any case")          << "SoD"  << "Na";
-    QTest::addRow("an atomic number")            << "26"   << "Fe";
-    QTest::addRow("92")                          << "92"   << "U";
-    QTest::addRow("the first digit alone")       << "2"    << "He";
-    QTest::addRow("three digits")                << "118"  << "Og";
-    QTest::addRow("the focus follows each key")  << "cl"   << "Cl";
-    QTest::addRow("a short wait goes on")        << "f~e"  << "Fe";
-    QTest::addRow("a pause starts anew")         << "fe|u" << "U";
-    QTest::addRow("numbers after a pause")       << "26|92" << "U";
-    QTest::addRow("a pause, then a name's start") << "c|l" << "Li";
-    QTest::addRow("naming nothing: the focus stays") << "fex" << "Fe";
-    QTest::addRow("nothing at all")              << "q"    << "H";
-    QTest::addRow("no element 0")                << "0"    << "H";
-    QTest::addRow("letters and digits name nothing") << "c1" << "C";
+    QTest::addRow("a symbol")                    << "fe"   << "Fe" << none;
+    QTest::addRow("a symbol in capitals")        << "FE"   << "Fe" << none;
+    QTest::addRow("a one-letter symbol")         << "U"    << "U"  << none;
+    QTest::addRow("c: carbon's symbol")          << "c"    << "C"  << none;
+    QTest::addRow("ca: calcium's symbol")        << "ca"   << "Ca" << none;
+    QTest::addRow("cal: calcium before californium") << "cal" << "Ca" << none;
+    QTest::addRow("co: the symbol before copper") << "co"  << "Co" << none;
+    QTest::addRow("cop: copper's name")          << "cop"  << "Cu" << none;
+    QTest::addRow("the start of a name")         << "iro"  << "Fe" << none;
+    QTest::addRow("oxy")                         << "oxy"  << "O"  << none;
+    QTest::addRow("a name in any case")          << "SoD"  << "Na" << none;
+    QTest::addRow("an atomic number")            << "26"   << "Fe" << none;
+    QTest::addRow("92")                          << "92"   << "U"  << none;
+    QTest::addRow("the first digit alone")       << "2"    << "He" << none;
+    QTest::addRow("three digits")                << "118"  << "Og" << none;
+    QTest::addRow("the focus follows each key")  << "cl"   << "Cl" << none;
+    QTest::addRow("a wait short of the pause goes on") << "2~6" << "Fe" << none;
+    QTest::addRow("a pause starts anew")         << "fe|u" << "U"  << none;
+    QTest::addRow("numbers after a pause")       << "26|92" << "U" << none;
+    QTest::addRow("a pause, then a name's start") << "c|l" << "Li" << none;
+    QTest::addRow("Backspace, then on: copper")  << "cob<p" << "Cu" << none;
+    QTest::addRow("Backspace back to a symbol")  << "cop<" << "Co" << none;
+    QTest::addRow("Backspace after naming nothing") << "fex<" << "Fe" << noMatch("fex");
+    QTest::addRow("Backspace back to a number")  << "119<" << "Na" << noMatch("119");
+    QTest::addRow("Backspace to nothing, then anew") << "fe<<u" << "U" << none;
+    QTest::addRow("Backspace with nothing typed") << "<"   << "H"  << none;
+    QTest::addRow("Backspace after a pause: the text has ended") << "11|<" << "Na" << none;
+    QTest::addRow("a move ends the text")        << "fe>u" << "U"  << none;
+    QTest::addRow("the move itself")             << "fe>"  << "Co" << none;
+    QTest::addRow("Backspace after a move: nothing") << "fe><" << "Co" << none;
+    QTest::addRow("naming nothing: the focus stays") << "fex" << "Fe" << noMatch("fex");
+    QTest::addRow("a number past the last")      << "119"  << "Na" << noMatch("119");
+    QTest::addRow("each key that names nothing is said") << "zz1" << "Zn"
+        << QStringList{noElementMatches("zz"), noElementMatches("zz1")};
+    QTest::addRow("nothing at all")              << "q"    << "H"  << noMatch("q");
+    QTest::addRow("no element 0")                << "0"    << "H"  << noMatch("0");
+    QTest::addRow("letters and digits name nothing") << "c1" << "C" << noMatch("c1");
     // clang-format on
 }
 
@@ -166,28 +187,41 @@ void TestGridNavigation::typingMovesTheFocusToTheElementNamed()
 {
     QFETCH(QString, typed);
     QFETCH(QString, focused);
+    QFETCH(QStringList, announced);
     QWidget window;
     const std::vector<ControlDeclaration> grid = gridButtonDeclarations();
     const BuiltControls built = buildControls(&window, grid);
     std::array<FaceButton*, ElementCount> buttons{};
     for (std::size_t i = 0; i < ElementCount; ++i)
         buttons[i] = built.require<FaceButton>(elementTable()[i].key);
+    auto* announcement = new Announcement(&window);
     qint64 now = 5000;
-    new GridKeyboard(buttons, &window, [&now] { return now; });
+    new GridKeyboard(buttons, announcement, &window, [&now] { return now; });
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     buttons.front()->setFocus();
 
+    QStringList heard;
     for (const QChar key : typed) {
         if (key == QLatin1Char('~') || key == QLatin1Char('|')) {
-            now += key == QLatin1Char('~') ? 900 : 1100;
+            now += key == QLatin1Char('~') ? TypedSearch::Pause - 100 : TypedSearch::Pause + 100;
             continue;
         }
-        QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+        // Blanked before each key, so that a repeated text counts again.
+        announcement->announce(QString());
+        if (key == QLatin1Char('<'))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        else if (key == QLatin1Char('>'))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        else
+            QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+        if (!announcement->text().isEmpty())
+            heard << announcement->text();
         now += 100;
     }
     QCOMPARE(QApplication::focusWidget()->property("text").toString(), focused);
+    QCOMPARE(heard, announced);
 }
 
 void TestGridNavigation::inTheWindowTypingShowsNothingAndOtherKeysKeepTheirMeaning()
@@ -213,6 +247,15 @@ void TestGridNavigation::inTheWindowTypingShowsNothingAndOtherKeysKeepTheirMeani
     auto* changeMenu = window.findChild<QMenu*>("dgfd");
     QTRY_VERIFY(changeMenu->isVisible());
     changeMenu->close();
+    QTRY_VERIFY(!changeMenu->isVisible());
+
+    // Text that names nothing leaves the focus and is said through the window's announcement.
+    control("Command106")->setFocus();
+    QTest::keyClick(control("Command106"), Qt::Key_Right);        // ends "92": the pause may not be over
+    QCOMPARE(QApplication::focusWidget(), control("Command105")); // neptunium
+    QTest::keyClicks(QApplication::focusWidget(), "qq");
+    QCOMPARE(QApplication::focusWidget(), control("Command105"));
+    QCOMPARE(window.clientArea()->findChild<Announcement*>()->text(), noElementMatches("qq"));
 }
 
 MOLVARA_TEST_MAIN(TestGridNavigation)

@@ -52,6 +52,7 @@ private slots:
     void cleanup();
 
     void opensWithTheSplashWindowAlone();
+    void theSplashIconIsThereForTheFirstFrameButOnX11();
     void enterShowsTheMainWindowThenDestroysTheSplash();
     void enterMidCycleStopsTheAnimationForGood();
     void escapeEndsWithoutAMainWindow();
@@ -125,6 +126,17 @@ void TestShell::opensWithTheSplashWindowAlone()
     }
     for (const char* name : {"Label3", "La1", "La2", "La3", "La4", "La5"})
         QVERIFY(!splash->findChild<QWidget*>(QString::fromUtf8(name))->isVisible());
+}
+
+void TestShell::theSplashIconIsThereForTheFirstFrameButOnX11()
+{
+    // Wayland's title bar, drawn with the first frame, would show no icon set after it; the
+    // offscreen platform stands for every platform but X11 here.
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    SplashWindow splash;
+    QVERIFY(splash.isOpening());
+    QVERIFY(splash.testAttribute(Qt::WA_SetWindowIcon));
+    QVERIFY(splash.windowIcon().availableSizes().contains(QSize(256, 256)));
 }
 
 void TestShell::enterShowsTheMainWindowThenDestroysTheSplash()

@@ -51,13 +51,25 @@ LABORATORIES = {
     116: "Dubna and Livermore", 117: "Dubna, Livermore and Oak Ridge",
 }
 
-# Where the primary source's credit is a known quirk of it, the reference names the better one.
+# Where the primary source's credit is a known quirk of it, the better one. Be and Pt are named as
+# Periodic-Table-JSON (CC BY-SA 3.0) names them: no source under a permissive licence used here
+# names anyone else than mendeleev does (data/elements/README.md, "Licences").
 DISCOVERERS = {
     4: "Louis Nicolas Vauquelin",  # PTJ; Woehler and Bussy isolated it in 1828
     78: "Antonio de Ulloa",  # PTJ
     99: "Argonne, Los Alamos and Berkeley",  # "U of Calif" in plain words
     100: "Argonne, Los Alamos and Berkeley",
 }
+
+# The values of elements.tsv that come from Periodic-Table-JSON (CC BY-SA 3.0), each where
+# mendeleev (MIT) has none: by column, the atomic numbers. The copyright file and the data's
+# README name the same; the table is not written when the notes of elements.tsv say otherwise.
+FROM_PTJ = {
+    "melting_c": {2},  # not shown: helium's record is kept as given
+    "boiling_c": {61, 85, 87, 88, 91, 93, 95, 96, 97, 98, 99},  # 91 not shown: kept blank as given
+}
+# Every Allred-Rochow electronegativity is pylada-light's (GPL-3.0), from WebElements: mendeleev
+# stores none. The program shows those of the records not kept as given, but for noble gases.
 CREDITS = {102: " Dubna in 1965"}  # the Transfermium Working Group's credit
 
 ALKALI = {3, 11, 19, 37, 55, 87}
@@ -177,8 +189,19 @@ def cpp_string(text):
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
+def check_sources(rows):
+    """Stops where a value's note in elements.tsv and FROM_PTJ disagree on where it came from."""
+    for column, numbers in FROM_PTJ.items():
+        noted = {int(r["number"]) for r in rows if f"{column} from PTJ" in r["notes"]}
+        if noted != numbers:
+            sys.exit(f"element_table.py: elements.tsv notes {column} from PTJ for {sorted(noted)}, "
+                     f"FROM_PTJ lists {sorted(numbers)}")
+
+
 def table_source():
-    facts_by_number = {int(r["number"]): r for r in read_tsv(FACTS)}
+    facts_rows = read_tsv(FACTS)
+    check_sources(facts_rows)
+    facts_by_number = {int(r["number"]): r for r in facts_rows}
     rows = []
     for button in read_tsv(BUTTONS):
         column = int(button["column"])

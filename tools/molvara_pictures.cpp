@@ -31,6 +31,22 @@ std::vector<std::pair<QString, QString>> fontsDrawnIn()
     return fonts;
 }
 
+// The Debian package of each family that must answer, as the package's Depends names them.
+QString debianPackageOf(const QString& family)
+{
+    static const std::pair<const char*, const char*> packages[] = {
+        {"Liberation Serif", "fonts-liberation2"},
+        {"Liberation Sans", "fonts-liberation2"},
+        {"Gamaliel", "fonts-gamaliel"},
+        {"Roboto Condensed", "fonts-roboto-unhinted"},
+        {"Dancing Script", "fonts-dancingscript"},
+    };
+    for (const auto& [name, package] : packages)
+        if (family == QLatin1String(name))
+            return QString::fromLatin1(package);
+    return {};
+}
+
 bool fontsAreInstalled()
 {
     bool installed = true;
@@ -42,11 +58,13 @@ bool fontsAreInstalled()
             const QString answered = QFontInfo(font).family();
             if (answered == expected)
                 continue;
-            std::fprintf(stderr,
-                         "molvara_pictures: the font \"%s\"%s is drawn in \"%s\", not in \"%s\"; install "
-                         "it (scripts/install-deps) before building\n",
-                         qPrintable(asked), bold ? " (bold)" : "", qPrintable(answered),
-                         qPrintable(expected));
+            const QString package = debianPackageOf(expected);
+            std::fprintf(
+                stderr,
+                "molvara_pictures: the font \"%s\"%s is drawn in \"%s\", not in \"%s\"; install "
+                "%s (scripts/install-deps) before building\n",
+                qPrintable(asked), bold ? " (bold)" : "", qPrintable(answered), qPrintable(expected),
+                package.isEmpty() ? "it" : qPrintable(QStringLiteral("the Debian package %1").arg(package)));
             installed = false;
         }
     }

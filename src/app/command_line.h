@@ -23,7 +23,8 @@ inline constexpr int NoDisplayStatus = 1;
 
 // Reads the arguments as main() gets them, the program's path first, and whether the environment
 // or the arguments name a display: without one, Qt would abort. Qt's own options (-platform,
-// -style, ...) are accepted and left for the application object.
+// -style, -name, ...) are accepted as Qt reads them, listed in the help, and left for the
+// application object.
 CommandLineAnswer readCommandLine(const QStringList& arguments, const QProcessEnvironment& environment);
 
 // The same for main()'s argc and argv and the process's environment, before any application object

@@ -1,5 +1,6 @@
 #include "grid_navigation.h"
 
+#include "ui/announcement.h"
 #include "ui/face_button.h"
 
 #include <QKeyEvent>
@@ -141,14 +142,36 @@ qint64 steadyMilliseconds()
 
 TypedSearch::TypedSearch(MillisecondClock clock) : m_clock(std::move(clock)) {}
 
-std::optional<std::size_t> TypedSearch::type(const QString& key)
+void TypedSearch::keyPressed()
 {
     const qint64 now = m_clock();
     if (now - m_lastKey > Pause)
         m_typed.clear();
     m_lastKey = now;
+}
+
+std::optional<std::size_t> TypedSearch::type(const QString& key)
+{
+    keyPressed();
     m_typed += key;
     return elementNamedBy(m_typed);
+}
+
+std::optional<std::size_t> TypedSearch::erase()
+{
+    keyPressed();
+    m_typed.chop(1);
+    return elementNamedBy(m_typed);
+}
+
+void TypedSearch::end()
+{
+    m_typed.clear();
+}
+
+QString noElementMatches(const QString& typed)
+{
+    return QStringLiteral("No element matches %1.").arg(typed);
 }
 
 bool typesIntoSearch(const QKeyEvent& event)
@@ -159,9 +182,9 @@ bool typesIntoSearch(const QKeyEvent& event)
     return text.size() == 1 && text.front().isLetterOrNumber();
 }
 
-GridKeyboard::GridKeyboard(const std::array<FaceButton*, ElementCount>& buttons, QObject* parent,
-                           MillisecondClock clock)
-    : QObject(parent), m_buttons(buttons), m_search(std::move(clock))
+GridKeyboard::GridKeyboard(const std::array<FaceButton*, ElementCount>& buttons, Announcement* announcement,
+                           QObject* parent, MillisecondClock clock)
+    : QObject(parent), m_buttons(buttons), m_announcement(announcement), m_search(std::move(clock))
 {
     for (FaceButton* button : m_buttons)
         button->installEventFilter(this);
@@ -176,14 +199,21 @@ bool GridKeyboard::eventFilter(QObject* watched, QEvent* event)
         return false;
     const auto& key = *static_cast<QKeyEvent*>(event);
     if (const std::optional<GridMove> move = gridMoveFor(key)) {
+        m_search.end();
         m_buttons[gridNeighbour(std::size_t(from - m_buttons.begin()), *move)]->setFocus(Qt::TabFocusReason);
         return true;
     }
-    if (!typesIntoSearch(key))
+    std::optional<std::size_t> found;
+    if (key.key() == Qt::Key_Backspace && !(key.modifiers() & ~Qt::KeypadModifier))
+        found = m_search.erase();
+    else if (typesIntoSearch(key))
+        found = m_search.type(key.text());
+    else
         return false;
-    // Where the text names no element, the focus stays: a pause starts the search anew.
-    if (const std::optional<std::size_t> found = m_search.type(key.text()))
+    if (found)
         m_buttons[*found]->setFocus(Qt::TabFocusReason);
+    else if (!m_search.typed().isEmpty())
+        m_announcement->announce(noElementMatches(m_search.typed()));
     return true;
 }
 

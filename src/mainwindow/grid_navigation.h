@@ -13,6 +13,7 @@ class QKeyEvent;
 
 namespace molvara {
 
+class Announcement;
 class FaceButton;
 
 // The moves the keyboard makes in the periodic grid.
@@ -45,7 +46,8 @@ std::optional<std::size_t> elementNamedBy(const QString& typed);
 using MillisecondClock = std::function<qint64()>;
 qint64 steadyMilliseconds();
 
-// The letters and digits typed in a row: a pause of more than a second starts a new search.
+// The letters and digits typed in a row. A pause of more than Pause starts a new search: long
+// enough to hear a screen reader say the element found before typing on.
 class TypedSearch
 {
 public:
@@ -54,13 +56,28 @@ public:
     // The element that the text typed so far, and then this key's, names.
     std::optional<std::size_t> type(const QString& key);
 
-    static constexpr qint64 Pause = 1000;
+    // Backspace: the element that the text typed so far, less its last character, names.
+    std::optional<std::size_t> erase();
+
+    // A move of the focus by other keys ends the text typed so far.
+    void end();
+
+    // The text the search has now, empty once a pause or a move has ended it.
+    QString typed() const { return m_typed; }
+
+    static constexpr qint64 Pause = 4000;
 
 private:
+    // Starts the text anew after a pause, and counts this key as the last.
+    void keyPressed();
+
     MillisecondClock m_clock;
     QString m_typed;
     qint64 m_lastKey = 0;
 };
+
+// What the announcement says when the text typed names no element.
+QString noElementMatches(const QString& typed);
 
 // Whether a key press types into the search: a letter or digit, with no Ctrl or Alt (which
 // keep their meanings: shortcuts and menus).
@@ -68,20 +85,22 @@ bool typesIntoSearch(const QKeyEvent& event);
 
 // Moves the keyboard focus between the element buttons by the grid, not by the tab order, and
 // to the element typed. The move is a move of the focus alone, as with the arrows: nothing is
-// shown until Space or Enter.
+// shown until Space or Enter. Where the text typed names no element, the focus stays and the
+// announcement says so.
 class GridKeyboard : public QObject
 {
     Q_OBJECT
 
 public:
-    GridKeyboard(const std::array<FaceButton*, ElementCount>& buttons, QObject* parent,
-                 MillisecondClock clock = steadyMilliseconds);
+    GridKeyboard(const std::array<FaceButton*, ElementCount>& buttons, Announcement* announcement,
+                 QObject* parent, MillisecondClock clock = steadyMilliseconds);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     const std::array<FaceButton*, ElementCount>& m_buttons;
+    Announcement* m_announcement;
     TypedSearch m_search;
 };
 

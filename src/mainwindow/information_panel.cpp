@@ -11,7 +11,8 @@ namespace molvara {
 QString spokenValue(const QString& shown)
 {
     const QString value = (shown.startsWith(QLatin1Char(':')) ? shown.mid(1) : shown).trimmed();
-    if (value == QLatin1String("-"))
+    // A blank is a value no source gives, as "-" is: said, not skipped.
+    if (value.isEmpty() || value == QLatin1String("-"))
         return QStringLiteral("not known");
     // "01" is read "zero one"; "0.084" keeps its zero.
     static const QRegularExpression leadingZeros(QStringLiteral("(?<![\\d.])0+(?=\\d)"));
@@ -36,9 +37,9 @@ void InformationPanel::ShowElement(const ElementRecord& record)
     QStringList facts{spokenValue(record.AtomicName) + QStringLiteral(", ") + spokenValue(record.Symbol)};
     for (int k = 1; k <= ElementRecord::FieldCount; ++k) {
         const QLabel* caption = m_controls.captions[std::size_t(k - 1)];
-        const QString value = spokenValue(record.field(ElementField(k)));
-        if (caption && !value.isEmpty())
-            facts << caption->text().trimmed() + QStringLiteral(": ") + value;
+        if (caption)
+            facts << caption->text().trimmed() + QStringLiteral(": ") +
+                         spokenValue(record.field(ElementField(k)));
     }
     m_controls.announcement->announce(facts.join(QStringLiteral(". ")) + QLatin1Char('.'));
 }

@@ -24,7 +24,7 @@ struct InformationPanelControls
 };
 
 // A value of the panel as a screen reader should say it: without the colon every value begins
-// with, "-" as "not known" and "01" as "1". What the panel shows stays as it is.
+// with, "-" and a blank as "not known" and "01" as "1". What the panel shows stays as it is.
 QString spokenValue(const QString& shown);
 
 // The information panel: the selected element's texts.

@@ -47,7 +47,7 @@ MainWindow::MainWindow(MessageBoxes& messageBoxes, ChooserDialogs& choosers, con
     setWindowIcon(trafficConeIcon());
     setCentralWidget(m_clientArea);
     bindElementButtons();
-    new GridKeyboard(m_controls.elementButtons, this);
+    new GridKeyboard(m_controls.elementButtons, m_controls.information.announcement, this);
     givePanelsTheirPictures(m_controls.panels, m_zoom);
 
     resize(sizeHint());

@@ -7,6 +7,7 @@
 #include "ui/window_fit.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -61,6 +62,13 @@ QImage splashPicture(qreal ratio, qreal zoom)
 
 constexpr int TickInterval = 500;
 
+// Whether the window system takes a window's icon at every size when it is set (X11's
+// _NET_WM_ICON), rather than asking for a size when it draws one.
+bool iconPaintsEverySize()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
 } // namespace
 
 SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent)
@@ -95,6 +103,11 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent)
         }
     }
     m_picture->installEventFilter(this);
+    // X11 takes an icon as every size at once, painted before the first frame could be; Wayland's
+    // title bar, drawn by Qt with the first frame, paints the one size it shows, and draws no icon
+    // set after it until the window is next drawn.
+    if (!iconPaintsEverySize())
+        setWindowIcon(knotIcon());
 
     // The panel is the whole client area, so every text and the whole picture show.
     resize(m_picture->size());
@@ -155,15 +168,16 @@ bool SplashWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-// What the first frame does without: the labels instead of their pictures, and the icon, painted
-// at seven sizes for the window system.
+// What the first frame does without: the labels instead of their pictures, and on X11 the icon,
+// painted at seven sizes for the window system.
 void SplashWindow::finishOpening()
 {
     if (!m_opening)
         return;
     m_opening = false;
     m_picture->removeEventFilter(this);
-    setWindowIcon(knotIcon());
+    if (iconPaintsEverySize())
+        setWindowIcon(knotIcon());
     if (!m_textsArePictured)
         return;
     m_textsArePictured = false;

@@ -29,7 +29,8 @@ public:
     // Whether the maker's name and the skip hint are, for now, part of the picture, as they are
     // until the window's first frame is on screen where a picture of them is stored.
     bool textsArePictured() const { return m_textsArePictured; }
-    // Until the first frame is on screen, the window also goes without its icon.
+    // Until the first frame is on screen, the window also goes without its icon on X11, where
+    // setting it paints every size; elsewhere it has it from the start.
     bool isOpening() const { return m_opening; }
     // The maker's name and the skip hint as the window opens, each as its label paints it on
     // the splash image, without black margins, at its place in the window: what is stored. None

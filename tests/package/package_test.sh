@@ -206,6 +206,9 @@ data_licence=$(grep -A 10 '^Files: .*element_table' "$copyright" | grep -m 1 '^L
 for licence in MIT CC-BY-SA-3.0 GPL-3.0; do
   grep -qE " $licence( |$)" <<<"$data_licence" || fail "the element table's licence lacks $licence: $data_licence"
 done
+# Debian keeps no CC BY-SA 3.0 in /usr/share/common-licenses: its legal code is there in full.
+awk '/^License: CC-BY-SA-3.0$/ { inside = 1 } inside && /^$/ { exit } inside' "$copyright" |
+  grep -q 'Creative Commons may be contacted at' || fail "the copyright file lacks the full text of CC BY-SA 3.0"
 
 changelog=$stage/usr/share/doc/molvara/changelog.gz
 if [[ "$(zcat "$changelog" | head -n 1)" == "molvara ($version) "* ]]; then
@@ -257,6 +260,7 @@ for package in "${font_packages[@]}" libqt6widgets6; do
   grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 pass "Depends names the fonts and Qt: $depends"
+[[ "$(dpkg-deb -f "$deb" Recommends)" == qt6-wayland ]] || fail "Recommends is not qt6-wayland"
 [[ "$(dpkg-deb -f "$deb" Section)" == science ]] || fail "Section is not science"
 [[ "$(dpkg-deb -f "$deb" Version)" == "$version" ]] || fail "Version is not $version"
 [[ -n "$(dpkg-deb -f "$deb" Maintainer)" && -n "$(dpkg-deb -f "$deb" Description)" ]] ||

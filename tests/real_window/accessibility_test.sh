@@ -70,6 +70,9 @@ step() { # WHAT -- PROBE-WAIT-ARGUMENTS...
 
 # Typing an atomic number moves the focus to the element, as an arrow would.
 step "typing 26 moves the focus to iron" --type focus: --role push-button --name '^Iron$' --key 2 --key 6
+# Text that names no element is announced, and the focus stays; a move first ends "26".
+step "typing q is announced as naming nothing" --type object:state-changed:showing --role notification \
+  --name '^No element matches q\.$' --key Right --key Left --key q
 
 # A chart shown from the keyboard is announced: its heading, then its text.
 step "the s-block chart is announced" --type object:state-changed:showing --role notification \
