@@ -182,8 +182,7 @@ QImage splashImage(qreal scale)
             const QRectF bounds = name.boundingRect();
             const QPointF centre(SplashImageSize.width() / 2.0, SplashImageSize.height() / 3.0 + 20);
             name.translate(centre - bounds.center());
-            // The letters are filled over the inner half of their outline, so that
-            // it shows outside only.
+            // The letters are filled over the inner half of their outline: it shows outside only.
             painter.strokePath(name,
                                QPen(QColor(255, 250, 215), 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             painter.fillPath(name, QColor(0, 255, 0));
