@@ -13,6 +13,7 @@
 #include "ui/window_fit.h"
 
 #include <QMenuBar>
+#include <QPainter>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
