@@ -1,6 +1,7 @@
 #include "artwork/cards.h"
 #include "artwork/pictures.h"
 #include "mainwindow/main_window.h"
+#include "picture_likeness.h"
 #include "scripted_dialogs.h"
 #include "splash/splash_window.h"
 #include "test_support.h"
@@ -31,6 +32,20 @@ int redPixels(const QImage& image, int top, int bottom)
     return count;
 }
 
+// Each picture the program paints, by name, at a scale.
+QImage paintedPicture(const QString& name, qreal scale)
+{
+    if (name == QLatin1String("splash image"))
+        return splashImage(scale);
+    if (name == QLatin1String("About card"))
+        return paintCard(aboutCard(), scale);
+    const Block block = name == QLatin1String("s-block chart")   ? Block::S
+                        : name == QLatin1String("p-block chart") ? Block::P
+                        : name == QLatin1String("d-block chart") ? Block::D
+                                                                 : Block::F;
+    return paintCard(blockChart(block), scale);
+}
+
 } // namespace
 
 class TestCards : public QObject
@@ -42,6 +57,8 @@ private slots:
     void charts();
     void aboutCardKeepsItsTextInTheVisiblePart();
     void sharpAtAHigherPixelRatio();
+    void picturesAtAnyScaleAreTheScaleOnePictureScaled_data();
+    void picturesAtAnyScaleAreTheScaleOnePictureScaled();
     void panelsShowThePicturesFromTheirCorner();
     void storedPicturesAreWhatTheCodePaints_data();
     void storedPicturesAreWhatTheCodePaints();
@@ -134,6 +151,35 @@ void TestCards::sharpAtAHigherPixelRatio()
     const QImage image = paintCard(blockChart(Block::S), 2.0);
     QCOMPARE(image.size(), QSize(700, 1078));
     QCOMPARE(image.deviceIndependentSize(), QSizeF(350, 539));
+}
+
+void TestCards::picturesAtAnyScaleAreTheScaleOnePictureScaled_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<qreal>("scale"); // a screen's pixel ratio times its window's zoom
+    for (const char* picture :
+         {"s-block chart", "p-block chart", "d-block chart", "f-block chart", "About card", "splash image"})
+        for (const qreal scale : {0.6, 0.75, 0.91, 1.0, 1.5, 1.75, 2.5})
+            QTest::addRow("%s at %g", picture, scale) << QString::fromLatin1(picture) << scale;
+}
+
+// A window drawn smaller or larger shows its pictures as the scale-1 pictures shrunk or enlarged
+// as a whole, text included, but painted for its pixels.
+void TestCards::picturesAtAnyScaleAreTheScaleOnePictureScaled()
+{
+    QFETCH(QString, picture);
+    QFETCH(qreal, scale);
+    const QImage atScaleOne = paintedPicture(picture, 1.0);
+    const QImage painted = paintedPicture(picture, scale);
+    QCOMPARE(painted.devicePixelRatio(), scale);
+    QCOMPARE(painted.size(),
+             QSize(int(std::ceil(atScaleOne.width() * scale)), int(std::ceil(atScaleOne.height() * scale))));
+    const test::Likeness like = test::likeness(painted, atScaleOne, scale);
+    // Text cut off or left at its laid-out size differs by 15 on average, and by 200 or more in
+    // its worst block; what differs here is the anti-aliasing and the hinting of small text.
+    QVERIFY2(like.mean < 8 && like.worstBlock < 48, qPrintable(like.describe()));
+    if (scale == 1.0)
+        QCOMPARE(like.mean, 0.0);
 }
 
 void TestCards::panelsShowThePicturesFromTheirCorner()

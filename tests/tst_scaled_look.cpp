@@ -102,6 +102,8 @@ private slots:
     void frameBorderIsEquallyThickAllRound();
     void framesOfTheWindowAreClosedOnEverySide_data();
     void framesOfTheWindowAreClosedOnEverySide();
+    void nothingBeneathTheInformationPanelShows_data();
+    void nothingBeneathTheInformationPanelShows();
     void everySeamOfTheGridShowsItsBlackLineAndLightRing();
     void bracketsAreClosedAndEndWhereTheyShould_data();
     void bracketsAreClosedAndEndWhereTheyShould();
@@ -307,6 +309,50 @@ void TestScaledLook::framesOfTheWindowAreClosedOnEverySide()
             for (int dx = 0; dx < t; ++dx)
                 QVERIFY2(pixels.at(corner.x() + dx, corner.y() + dy) == FrameBorder,
                          qPrintable(pixels.describeAt(corner.x() + dx, corner.y() + dy)));
+}
+
+void TestScaledLook::nothingBeneathTheInformationPanelShows_data()
+{
+    QTest::addColumn<QString>("beneath");
+    QTest::addRow("About card") << "Picture5"; // as wide as the panel
+    QTest::addRow("s-block chart") << "Picture1";
+    QTest::addRow("f-block chart") << "Picture4";
+}
+
+// An element's facts come up over the chart or card shown, which stays beneath: the window looks
+// as if nothing were beneath, the slivers beyond the frame's edges included.
+void TestScaledLook::nothingBeneathTheInformationPanelShows()
+{
+    QFETCH(QString, beneath);
+    const std::unique_ptr<MainWindow> window = openMainWindow();
+    QVERIFY(window);
+    QWidget* area = window->clientArea();
+    for (auto* panel : area->findChildren<PicturePanel*>())
+        panel->setVisible(panel->objectName() == beneath);
+    auto* element = area->findChild<FaceButton*>(QStringLiteral("Command26"));
+    QVERIFY(element);
+    element->click();
+    auto* frame = area->findChild<FrameControl*>(QStringLiteral("Frame1"));
+    QVERIFY(frame->isVisible());
+    const QImage over = window->grab().toImage();
+    area->findChild<QWidget*>(beneath)->hide();
+    const QImage overNothing = window->grab().toImage();
+    QCOMPARE(over.size(), overNothing.size());
+    int showing = 0;
+    QPoint first;
+    for (int y = 0; y < over.height(); ++y)
+        for (int x = 0; x < over.width(); ++x)
+            if (over.pixel(x, y) != overNothing.pixel(x, y) && showing++ == 0)
+                first = QPoint(x, y);
+    QVERIFY2(showing == 0,
+             qPrintable(QStringLiteral("%1 shows at %2 pixels, the first at %3,%4: %5 where the "
+                                       "window shows %6")
+                            .arg(beneath)
+                            .arg(showing)
+                            .arg(first.x())
+                            .arg(first.y())
+                            .arg(test::describe(over.pixelColor(first)),
+                                 test::describe(overNothing.pixelColor(first)))));
 }
 
 void TestScaledLook::everySeamOfTheGridShowsItsBlackLineAndLightRing()

@@ -4,6 +4,7 @@
 // checks them (TestWindowsOnThisScreen).
 #include "artwork/pictures.h"
 #include "mainwindow/main_window.h"
+#include "picture_likeness.h"
 #include "scripted_dialogs.h"
 #include "splash/splash_window.h"
 #include "test_support.h"
@@ -12,6 +13,7 @@
 #include "ui/window_fit.h"
 
 #include <QMenuBar>
+#include <QPainter>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -55,6 +57,8 @@ private slots:
     void mainWindowFits();
 
 private:
+    void looksAsAtScaleOne(SplashWindow& splash);
+    void looksAsAtScaleOne(MainWindow& window);
     void fitsWithRoomForATitleBar(QWidget& window);
     void everyControlLiesInside(QWidget& window, const QStringList& reachingOut);
 
@@ -115,6 +119,8 @@ void TestWindowsOnThisScreen::everyControlLiesInside(QWidget& window, const QStr
 void TestWindowsOnThisScreen::splashWindowFits()
 {
     SplashWindow splash;
+    // The opening texts stay, for the window to be compared with them.
+    splash.timer()->stop();
     splash.show();
     QVERIFY(QTest::qWaitForWindowExposed(&splash));
     fitsWithRoomForATitleBar(splash);
@@ -141,6 +147,7 @@ void TestWindowsOnThisScreen::splashWindowFits()
                  qPrintable(QString::number(picture.deviceIndependentSize().width())));
         QCOMPARE(picture.width(), int(std::ceil(1024 * zoom * ratio)));
     }
+    looksAsAtScaleOne(splash);
 }
 
 void TestWindowsOnThisScreen::mainWindowFits()
@@ -173,6 +180,50 @@ void TestWindowsOnThisScreen::mainWindowFits()
     const int edge = int(200 * window.zoom() * ratio);
     QCOMPARE(shown.pixelColor(edge - 2, 2), QColor(Qt::red));
     QVERIFY(shown.pixelColor(edge + 2, 2) != QColor(Qt::red));
+    window.clientArea()->setBackgroundPicture(QImage());
+    looksAsAtScaleOne(window);
+}
+
+// The splash window with the texts it opens with, its picture and its labels as the screen shows
+// them, is the window as laid out, shrunk or enlarged as a whole.
+void TestWindowsOnThisScreen::looksAsAtScaleOne(SplashWindow& splash)
+{
+    QTRY_VERIFY(!splash.isOpening());
+    const QImage shown = splash.picturePanel()->grab().toImage();
+
+    // As laid out: the stored picture and the stored texts, each at its place, on black.
+    QImage laidOut(SplashLaidOut, QImage::Format_RGB32);
+    laidOut.fill(Qt::black);
+    {
+        QPainter painter(&laidOut);
+        for (const char* name : {StoredSplashImage, StoredSplashMakerName, StoredSplashSkipHint}) {
+            const QImage stored = storedPicture(name);
+            QVERIFY(!stored.isNull());
+            painter.drawImage(stored.offset(), stored);
+        }
+    }
+    const qreal scale = splash.devicePixelRatioF() * splash.zoom();
+    const test::Likeness like = test::likeness(shown, laidOut, scale);
+    // The labels draw their texts in fonts of the zoomed size, hinted for it: a stem a pixel off in
+    // a block of bright red on black is up to 80 off. Text missing or of its laid-out size is more.
+    QVERIFY2(like.mean < 2 && like.worstBlock < 100,
+             qPrintable(QStringLiteral("at %1: %2").arg(scale).arg(like.describe())));
+}
+
+// The About card, which the main window shows as it opens, is the laid-out card shrunk or
+// enlarged, its texts whole and in their places.
+void TestWindowsOnThisScreen::looksAsAtScaleOne(MainWindow& window)
+{
+    auto* about = window.clientArea()->findChild<PicturePanel*>("Picture5");
+    QVERIFY(about->isVisible());
+    const QImage shown = about->grab().toImage();
+    // The part of the card its panel shows as laid out.
+    const QImage laidOut = storedPicture(StoredAboutCard).copy(0, 0, 393, 561);
+    QVERIFY(!laidOut.isNull());
+    const qreal scale = window.devicePixelRatioF() * window.zoom();
+    const test::Likeness like = test::likeness(shown, laidOut, scale);
+    QVERIFY2(like.mean < 5 && like.worstBlock < 48,
+             qPrintable(QStringLiteral("at %1: %2").arg(scale).arg(like.describe())));
 }
 
 // Runs TestWindowsOnThisScreen on each screen of its table.
@@ -223,6 +274,10 @@ void TestWindowFit::windowsFitTheirScreen_data()
     QTest::addRow("1280 x 800")             << QRect(0, 0, 1280, 800)  << 1.0  << "01";
     QTest::addRow("1024 x 768")             << QRect(0, 0, 1024, 768)  << 1.0  << "01";
     QTest::addRow("800 x 600")              << QRect(0, 0, 800, 600)   << 1.0  << "00";
+    // Laptops with a desktop's panels of 32 pixels at the top and 40 at the bottom.
+    QTest::addRow("1024 x 600 with two panels") << QRect(0, 32, 1024, 528) << 1.0 << "00";
+    QTest::addRow("1280 x 720 with two panels") << QRect(0, 32, 1280, 648) << 1.0 << "00";
+    QTest::addRow("1366 x 768 with two panels") << QRect(0, 32, 1366, 696) << 1.0 << "00";
     QTest::addRow("right of another screen at 150 %%") << QRect(1920, 0, 1920, 1080) << 1.5 << "00";
     // clang-format on
 }

@@ -1,13 +1,12 @@
 #include "cards.h"
 
-#include "ui/fatal_error.h"
+#include "artwork/pictures.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
-#include <cmath>
 
 namespace molvara {
 
@@ -274,27 +273,19 @@ CardLayout layoutCard(const CardDesign& design)
     return layout;
 }
 
-QImage paintCard(const CardDesign& design, qreal devicePixelRatio)
+QImage paintCard(const CardDesign& design, qreal scale)
 {
-    const QSize pixels(int(std::ceil(design.size.width() * devicePixelRatio)),
-                       int(std::ceil(design.size.height() * devicePixelRatio)));
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        throw FatalError(
-            QStringLiteral("cannot make a %1 x %2 picture").arg(pixels.width()).arg(pixels.height()));
-    image.setDevicePixelRatio(devicePixelRatio);
-
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    paintGround(painter, design);
-    const CardLayout layout = layoutCard(design);
-    for (std::size_t i = 0; i < design.blocks.size(); ++i)
-        paintText(painter, design.blocks[i], layout.blocks[i]);
-    if (!design.mark.text.isEmpty()) {
-        paintText(painter, design.mark, layout.mark);
-    }
-    return image;
+    return paintScaled(design.size, scale, QImage::Format_ARGB32_Premultiplied, Qt::transparent, "card",
+                       [&design](QPainter& painter) {
+                           painter.setRenderHint(QPainter::Antialiasing);
+                           painter.setRenderHint(QPainter::TextAntialiasing);
+                           paintGround(painter, design);
+                           const CardLayout layout = layoutCard(design);
+                           for (std::size_t i = 0; i < design.blocks.size(); ++i)
+                               paintText(painter, design.blocks[i], layout.blocks[i]);
+                           if (!design.mark.text.isEmpty())
+                               paintText(painter, design.mark, layout.mark);
+                       });
 }
 
 } // namespace molvara

@@ -60,7 +60,8 @@ CardDesign blockChart(Block block);
 CardDesign aboutCard();
 
 CardLayout layoutCard(const CardDesign& design);
-// Painted at the given device pixel ratio, so the text is sharp on any screen.
-QImage paintCard(const CardDesign& design, qreal devicePixelRatio = 1.0);
+// Painted `scale` times as large (a screen's device pixel ratio times its window's zoom), text
+// included, so that it is sharp on any screen and the same card at any size.
+QImage paintCard(const CardDesign& design, qreal scale = 1.0);
 
 } // namespace molvara

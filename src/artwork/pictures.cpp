@@ -149,31 +149,44 @@ QImage trafficConeImage(int size)
     return image;
 }
 
-QImage splashImage(qreal devicePixelRatio)
+QImage paintScaled(QSize size, qreal scale, QImage::Format format, const QColor& ground, const char* what,
+                   const std::function<void(QPainter&)>& paint)
 {
-    const QSize pixels(int(std::ceil(SplashImageSize.width() * devicePixelRatio)),
-                       int(std::ceil(SplashImageSize.height() * devicePixelRatio)));
-    // Opaque, so that the window's pixmap takes it over as it is, with no conversion.
-    QImage image = canvas(pixels, QImage::Format_RGB32, "splash image");
-    image.setDevicePixelRatio(devicePixelRatio);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-
-    QFont font(QStringLiteral("Impact"));
-    font.setPixelSize(230);
-    font.setBold(true);
-    QPainterPath name;
-    name.addText(0, 0, font, QStringLiteral("MOLVARA"));
-
-    // Centred across the width, in the upper two thirds of the picture.
-    const QRectF bounds = name.boundingRect();
-    const QPointF centre(SplashImageSize.width() / 2.0, SplashImageSize.height() / 3.0 + 20);
-    name.translate(centre - bounds.center());
-    // The letters are filled over the inner half of their outline, so that it shows outside only.
-    painter.strokePath(name, QPen(QColor(255, 250, 215), 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.fillPath(name, QColor(0, 255, 0));
+    const QSize pixels(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)));
+    QImage image = canvas(pixels, format, what);
+    // Also the part of the last row and column that the scaled picture only partly covers.
+    image.fill(ground);
+    {
+        QPainter painter(&image);
+        if (scale != 1.0)
+            painter.scale(scale, scale);
+        paint(painter);
+    }
+    image.setDevicePixelRatio(scale);
     return image;
+}
+
+QImage splashImage(qreal scale)
+{
+    // Opaque, so that the window's pixmap takes it over as it is, with no conversion.
+    return paintScaled(
+        SplashImageSize, scale, QImage::Format_RGB32, Qt::black, "splash image", [](QPainter& painter) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            QFont font(QStringLiteral("Impact"));
+            font.setPixelSize(230);
+            font.setBold(true);
+            QPainterPath name;
+            name.addText(0, 0, font, QStringLiteral("MOLVARA"));
+
+            // Centred across the width, in the upper two thirds of the picture.
+            const QRectF bounds = name.boundingRect();
+            const QPointF centre(SplashImageSize.width() / 2.0, SplashImageSize.height() / 3.0 + 20);
+            name.translate(centre - bounds.center());
+            // The letters are filled over the inner half of their outline: it shows outside only.
+            painter.strokePath(name,
+                               QPen(QColor(255, 250, 215), 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.fillPath(name, QColor(0, 255, 0));
+        });
 }
 
 QImage storedPicture(const char* name)

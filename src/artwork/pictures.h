@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QIcon>
 #include <QImage>
 #include <functional>
@@ -40,9 +41,16 @@ QImage storedOrPainted(const char* name, qreal devicePixelRatio, const std::func
 QImage pictureForWindow(const char* stored, qreal devicePixelRatio, qreal zoom,
                         const std::function<QImage(qreal scale)>& paint);
 
-// The splash image: the product name in large bright-green capitals on black, painted at the
-// given device pixel ratio so that it is sharp on a scaled screen.
-QImage splashImage(qreal devicePixelRatio = 1.0);
+// A picture laid out at `size` and painted `scale` times as large, from 0.5 to 3 or more: `paint`
+// draws in laid-out coordinates on a ground of `ground`, and the picture carries the scale as its
+// device pixel ratio, so that it takes its laid-out size where it is drawn. (A painter does not
+// scale by an image's own ratio where that is below 1, so the scale is the painter's.)
+QImage paintScaled(QSize size, qreal scale, QImage::Format format, const QColor& ground, const char* what,
+                   const std::function<void(QPainter&)>& paint);
+
+// The splash image: the product name in large bright-green capitals on black, painted `scale`
+// times as large, so that it is sharp on a scaled screen and whole in a zoomed window.
+QImage splashImage(qreal scale = 1.0);
 
 // The splash window's icon: a four-lobed knot, at 16, 24, 32, 48, 64, 128 and 256 px.
 QIcon knotIcon();

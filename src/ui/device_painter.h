@@ -15,7 +15,8 @@ namespace molvara {
 // neighbour that overlaps it by one pixel fall on the same device pixels, and the one on top
 // covers the other's edge exactly. A widget's box reaches from its first pixel to the end of an
 // edge drawn on its last one; where a scaled pixel is wider than an edge, the sliver beyond is
-// left to what lies beneath. Rectangles given to it are in device pixels from the box's corner.
+// left to what lies beneath, unless the widget paints it itself (painted()). Rectangles given to it
+// are in device pixels from the box's corner.
 class DevicePainter
 {
 public:
@@ -28,9 +29,9 @@ public:
           m_first(qRound(m_origin.x()), qRound(m_origin.y()))
     {
         // Never past the device pixels Qt lets the widget paint, rounded as Qt rounds them.
-        const QSize painted = QRectF(m_origin, QSizeF(widget.size()) * m_ratio).toRect().size();
-        m_size = QSize(std::min(x(widget.width() - 1) + m_thickness, painted.width()),
-                       std::min(y(widget.height() - 1) + m_thickness, painted.height()));
+        m_painted = QRectF(m_origin, QSizeF(widget.size()) * m_ratio).toRect().size();
+        m_size = QSize(std::min(x(widget.width() - 1) + m_thickness, m_painted.width()),
+                       std::min(y(widget.height() - 1) + m_thickness, m_painted.height()));
         // Whatever Qt keeps below the world transform (the scale, a redirection), undone, so that
         // a point of this painter is a device pixel counted from the box's corner.
         m_painter.save();
@@ -43,6 +44,8 @@ public:
     DevicePainter& operator=(const DevicePainter&) = delete;
 
     QRect all() const { return QRect(QPoint(0, 0), m_size); }
+    // Every device pixel the widget may paint: the box and the slivers beyond its far edges.
+    QRect painted() const { return QRect(QPoint(0, 0), m_painted); }
     // How many device pixels thick a one-pixel edge is.
     int thickness() const { return m_thickness; }
     // Where the widget's logical column or row begins, in device pixels from the box's corner.
@@ -70,6 +73,7 @@ private:
     QPointF m_origin; // the widget's corner on the device, maybe between pixels
     QPoint m_first;   // the device pixel it rounds to
     QSize m_size;
+    QSize m_painted;
 };
 
 } // namespace molvara

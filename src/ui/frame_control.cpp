@@ -45,7 +45,9 @@ void FrameControl::paintEvent(QPaintEvent*)
         const int t = device.thickness();
         const int gapLeft = device.x(caption.left());
         const int gapRight = device.x(caption.right() + 1);
-        device.fill(all, m_background);
+        // The slivers beyond the far edges too: a frame hides what lies beneath it (the panel
+        // area's pictures) at any scale.
+        device.fill(device.painted(), m_background);
         device.fill(QRect(0, 0, gapLeft, t), BorderColour);
         device.fill(QRect(gapRight, 0, all.width() - gapRight, t), BorderColour);
         device.fill(QRect(0, 0, t, all.height()), BorderColour);
