@@ -24,6 +24,9 @@ namespace {
 // Which windows the case expects as laid out, the splash window and the main window ("10": the
 // splash window alone), told to the program that runs it.
 const char* const LaidOutVariable = "MOLVARA_TEST_WINDOWS_AS_LAID_OUT";
+// The menu bar's font size in points, where the case gives it another font than the machine's
+// default: what a font set whose sans-serif is taller or wider than this machine's would do.
+const char* const MenuBarPointsVariable = "MOLVARA_TEST_MENU_BAR_POINTS";
 
 // A title bar as tall as the usual Linux desktops draw it, or taller.
 constexpr int TitleBar = 40;
@@ -75,11 +78,10 @@ void TestWindowsOnThisScreen::initTestCase()
 
 void TestWindowsOnThisScreen::fitsWithRoomForATitleBar(QWidget& window)
 {
-    // The offscreen platform's frame is a thin border; a window manager's title bar in place of
-    // its top border pushes the window down from where the frame's corner stays.
+    // The offscreen platform's frame is a thin border; a window manager puts a title bar above
+    // the window where it was placed, in place of that border.
     const QRect frame = window.frameGeometry();
-    const int topBorder = window.geometry().top() - frame.top();
-    const QRect framed(frame.topLeft(), frame.size() + QSize(0, TitleBar - topBorder));
+    const QRect framed(QPoint(frame.left(), window.geometry().top() - TitleBar), frame.bottomRight());
     QVERIFY2(m_available.contains(framed),
              qPrintable(QStringLiteral("%1 at %2,%3 %4x%5, with a title bar %6 high")
                             .arg(window.windowTitle().trimmed())
@@ -88,8 +90,16 @@ void TestWindowsOnThisScreen::fitsWithRoomForATitleBar(QWidget& window)
                             .arg(frame.width())
                             .arg(frame.height())
                             .arg(framed.height())));
-    // In the middle across, and no more room above than below the title bar.
-    QVERIFY(qAbs(frame.center().x() - m_available.center().x()) <= 1);
+    // In the middle across, and no more room above the title bar than below the window, give or
+    // take the rounding and a border a pixel thinner than the room kept for it.
+    QVERIFY2(qAbs(frame.center().x() - m_available.center().x()) <= 1,
+             qPrintable(QStringLiteral("centre %1, the area's %2")
+                            .arg(frame.center().x())
+                            .arg(m_available.center().x())));
+    const int above = framed.top() - m_available.top();
+    const int below = m_available.bottom() - framed.bottom();
+    QVERIFY2(qAbs(above - below) <= 2,
+             qPrintable(QStringLiteral("%1 above, %2 below").arg(above).arg(below)));
 }
 
 void TestWindowsOnThisScreen::everyControlLiesInside(QWidget& window, const QStringList& reachingOut)
@@ -208,22 +218,28 @@ void TestWindowFit::windowsFitTheirScreen_data()
     QTest::addColumn<QRect>("screen");
     QTest::addColumn<qreal>("scale");
     QTest::addColumn<QString>("asLaidOut"); // the splash window, the main window
+    QTest::addColumn<int>("menuBarPoints"); // 0: the default font
     // clang-format off
-    QTest::addRow("1920 x 1080")            << QRect(0, 0, 1920, 1080) << 1.0  << "11";
-    QTest::addRow("1920 x 1080 at 125 %%")   << QRect(0, 0, 1920, 1080) << 1.25 << "11";
-    QTest::addRow("1920 x 1080 at 150 %%")   << QRect(0, 0, 1920, 1080) << 1.5  << "00";
-    QTest::addRow("1920 x 1080 at 175 %%")   << QRect(0, 0, 1920, 1080) << 1.75 << "00";
-    QTest::addRow("1920 x 1080 at 200 %%")   << QRect(0, 0, 1920, 1080) << 2.0  << "00";
-    QTest::addRow("2560 x 1440 at 200 %%")   << QRect(0, 0, 2560, 1440) << 2.0  << "00";
-    QTest::addRow("3840 x 2160 at 300 %%")   << QRect(0, 0, 3840, 2160) << 3.0  << "00";
-    QTest::addRow("3840 x 2160 at 150 %%")   << QRect(0, 0, 3840, 2160) << 1.5  << "11";
+    QTest::addRow("1920 x 1080")            << QRect(0, 0, 1920, 1080) << 1.0  << "11" << 0;
+    QTest::addRow("1920 x 1080 at 125 %%")   << QRect(0, 0, 1920, 1080) << 1.25 << "11" << 0;
+    QTest::addRow("1920 x 1080 at 150 %%")   << QRect(0, 0, 1920, 1080) << 1.5  << "00" << 0;
+    QTest::addRow("1920 x 1080 at 175 %%")   << QRect(0, 0, 1920, 1080) << 1.75 << "00" << 0;
+    QTest::addRow("1920 x 1080 at 200 %%")   << QRect(0, 0, 1920, 1080) << 2.0  << "00" << 0;
+    QTest::addRow("2560 x 1440 at 200 %%")   << QRect(0, 0, 2560, 1440) << 2.0  << "00" << 0;
+    QTest::addRow("3840 x 2160 at 300 %%")   << QRect(0, 0, 3840, 2160) << 3.0  << "00" << 0;
+    QTest::addRow("3840 x 2160 at 150 %%")   << QRect(0, 0, 3840, 2160) << 1.5  << "11" << 0;
     // A desktop panel of 27 pixels takes its height from the available area.
-    QTest::addRow("1366 x 768 with a panel") << QRect(0, 0, 1366, 741) << 1.0  << "00";
-    QTest::addRow("1280 x 1024")            << QRect(0, 0, 1280, 1024) << 1.0  << "11";
-    QTest::addRow("1280 x 800")             << QRect(0, 0, 1280, 800)  << 1.0  << "01";
-    QTest::addRow("1024 x 768")             << QRect(0, 0, 1024, 768)  << 1.0  << "01";
-    QTest::addRow("800 x 600")              << QRect(0, 0, 800, 600)   << 1.0  << "00";
-    QTest::addRow("right of another screen at 150 %%") << QRect(1920, 0, 1920, 1080) << 1.5 << "00";
+    QTest::addRow("1366 x 768 with a panel") << QRect(0, 0, 1366, 741) << 1.0  << "00" << 0;
+    QTest::addRow("1280 x 1024")            << QRect(0, 0, 1280, 1024) << 1.0  << "11" << 0;
+    QTest::addRow("1280 x 800")             << QRect(0, 0, 1280, 800)  << 1.0  << "01" << 0;
+    QTest::addRow("1024 x 768")             << QRect(0, 0, 1024, 768)  << 1.0  << "01" << 0;
+    QTest::addRow("800 x 600")              << QRect(0, 0, 800, 600)   << 1.0  << "00" << 0;
+    QTest::addRow("right of another screen at 150 %%") << QRect(1920, 0, 1920, 1080) << 1.5 << "00" << 0;
+    // A menu bar in a taller font (Noto Sans is 4 pixels taller at 175 % than DejaVu Sans) and
+    // one in a much larger font, also wider than the client area at that zoom.
+    QTest::addRow("1920 x 1080 at 175 %% with a taller menu bar") << QRect(0, 0, 1920, 1080) << 1.75 << "00" << 11;
+    QTest::addRow("1366 x 768 with a panel and a large menu bar") << QRect(0, 0, 1366, 741) << 1.0 << "00" << 40;
+    QTest::addRow("800 x 600 at 125 %% with a large menu bar") << QRect(0, 0, 800, 600) << 1.25 << "00" << 30;
     // clang-format on
 }
 
@@ -232,6 +248,7 @@ void TestWindowFit::windowsFitTheirScreen()
     QFETCH(QRect, screen);
     QFETCH(qreal, scale);
     QFETCH(QString, asLaidOut);
+    QFETCH(int, menuBarPoints);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     QFile configuration(folder.filePath(QStringLiteral("screen.json")));
@@ -252,6 +269,8 @@ void TestWindowFit::windowsFitTheirScreen()
                        QStringLiteral("offscreen:configfile=") + configuration.fileName());
     environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
     environment.insert(QString::fromLatin1(LaidOutVariable), asLaidOut);
+    if (menuBarPoints > 0)
+        environment.insert(QString::fromLatin1(MenuBarPointsVariable), QString::number(menuBarPoints));
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.start(QCoreApplication::applicationFilePath(), {});
@@ -266,6 +285,11 @@ int main(int argc, char** argv)
     application.setQuitOnLastWindowClosed(false);
     molvara::MolvaraApplication::prepareLook();
     if (qEnvironmentVariableIsSet(LaidOutVariable)) {
+        if (const int points = qEnvironmentVariableIntValue(MenuBarPointsVariable); points > 0) {
+            QFont menuBarFont = QApplication::font("QMenuBar");
+            menuBarFont.setPointSize(points);
+            QApplication::setFont(menuBarFont, "QMenuBar");
+        }
         TestWindowsOnThisScreen onThisScreen;
         return QTest::qExec(&onThisScreen, argc, argv);
     }
