@@ -15,7 +15,9 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <cmath>
+#include <functional>
 
 using namespace molvara;
 
@@ -56,9 +58,15 @@ private slots:
     void initTestCase();
     void splashWindowFits();
     void mainWindowFits();
+    // Where the case has a second screen.
+    void windowsKeepTheirSize();
+    void windowsFollowTheirScreen();
 
 private:
-    void fitsWithRoomForATitleBar(QWidget& window);
+    void fitsWithRoomForATitleBar(QWidget& window) { fitsWithRoomForATitleBar(window, m_available, true); }
+    void fitsWithRoomForATitleBar(QWidget& window, const QRect& available, bool centred);
+    void keepsItsSize(QWidget& window);
+    void followsItsScreen(QWidget& window, std::function<qreal()> zoom, QSize laidOut);
     void everyControlLiesInside(QWidget& window, const QStringList& reachingOut);
 
     bool m_splashAsLaidOut = false;
@@ -76,13 +84,13 @@ void TestWindowsOnThisScreen::initTestCase()
           m_available.height(), qApp->devicePixelRatio());
 }
 
-void TestWindowsOnThisScreen::fitsWithRoomForATitleBar(QWidget& window)
+void TestWindowsOnThisScreen::fitsWithRoomForATitleBar(QWidget& window, const QRect& available, bool centred)
 {
     // The offscreen platform's frame is a thin border; a window manager puts a title bar above
     // the window where it was placed, in place of that border.
     const QRect frame = window.frameGeometry();
     const QRect framed(QPoint(frame.left(), window.geometry().top() - TitleBar), frame.bottomRight());
-    QVERIFY2(m_available.contains(framed),
+    QVERIFY2(available.contains(framed),
              qPrintable(QStringLiteral("%1 at %2,%3 %4x%5, with a title bar %6 high")
                             .arg(window.windowTitle().trimmed())
                             .arg(frame.x())
@@ -90,14 +98,16 @@ void TestWindowsOnThisScreen::fitsWithRoomForATitleBar(QWidget& window)
                             .arg(frame.width())
                             .arg(frame.height())
                             .arg(framed.height())));
+    if (!centred)
+        return;
     // In the middle across, and no more room above the title bar than below the window, give or
     // take the rounding and a border a pixel thinner than the room kept for it.
-    QVERIFY2(qAbs(frame.center().x() - m_available.center().x()) <= 1,
-             qPrintable(QStringLiteral("centre %1, the area's %2")
-                            .arg(frame.center().x())
-                            .arg(m_available.center().x())));
-    const int above = framed.top() - m_available.top();
-    const int below = m_available.bottom() - framed.bottom();
+    QVERIFY2(
+        qAbs(frame.center().x() - available.center().x()) <= 1,
+        qPrintable(
+            QStringLiteral("centre %1, the area's %2").arg(frame.center().x()).arg(available.center().x())));
+    const int above = framed.top() - available.top();
+    const int below = available.bottom() - framed.bottom();
     QVERIFY2(qAbs(above - below) <= 2,
              qPrintable(QStringLiteral("%1 above, %2 below").arg(above).arg(below)));
 }
@@ -185,6 +195,82 @@ void TestWindowsOnThisScreen::mainWindowFits()
     QVERIFY(shown.pixelColor(edge + 2, 2) != QColor(Qt::red));
 }
 
+// The window's size is the one its zoom gives it, and all the window manager is told it may have.
+void TestWindowsOnThisScreen::keepsItsSize(QWidget& window)
+{
+    QCOMPARE(window.minimumSize(), window.size());
+    QCOMPARE(window.maximumSize(), window.size());
+    QCOMPARE(window.windowHandle()->minimumSize(), window.size());
+    QCOMPARE(window.windowHandle()->maximumSize(), window.size());
+}
+
+void TestWindowsOnThisScreen::windowsKeepTheirSize()
+{
+    test::ScriptedMessageBoxes boxes;
+    test::ScriptedChoosers choosers;
+    SplashWindow splash;
+    MainWindow main(boxes, choosers);
+    for (QWidget* window : {static_cast<QWidget*>(&splash), static_cast<QWidget*>(&main)}) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QRect placed = window->geometry();
+        keepsItsSize(*window);
+        // Asked to, as a window manager's buttons or a keyboard shortcut would ask.
+        window->setWindowState(Qt::WindowMaximized);
+        QTRY_COMPARE(window->windowState(), Qt::WindowNoState);
+        QTRY_COMPARE(window->geometry(), placed);
+        window->setWindowState(Qt::WindowFullScreen);
+        QTRY_COMPARE(window->windowState(), Qt::WindowNoState);
+        QTRY_COMPARE(window->geometry(), placed);
+        keepsItsSize(*window);
+    }
+}
+
+// Moved to the other screen, the window is drawn at the zoom that fits that screen, stands
+// whole inside it, and keeps its new size; moved back, it is as it was.
+void TestWindowsOnThisScreen::followsItsScreen(QWidget& window, std::function<qreal()> zoom, QSize laidOut)
+{
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QScreen* first = window.screen();
+    QScreen* second = QGuiApplication::screens().at(first == QGuiApplication::screens().at(0) ? 1 : 0);
+    const QSize before = window.size();
+    const qreal zoomBefore = zoom();
+    // Its corner a little inside the other screen: as laid out, it would run off that screen.
+    window.move(second->availableGeometry().topLeft() + QPoint(100, 100));
+    QTRY_COMPARE(window.screen(), second);
+    QTRY_VERIFY(zoom() < zoomBefore);
+    // Drawn smaller as a whole: the client area has the zoom's share of its laid-out width.
+    QTRY_VERIFY(qAbs(window.width() - laidOut.width() * zoom()) <= 1);
+    qInfo("%s on %s: zoom %g, %dx%d at %d,%d, ratio %g", qPrintable(window.windowTitle().trimmed()),
+          qPrintable(second->name()), zoom(), window.width(), window.height(), window.x(), window.y(),
+          window.devicePixelRatioF());
+    QCOMPARE(window.devicePixelRatioF(), second->devicePixelRatio());
+    keepsItsSize(window);
+    fitsWithRoomForATitleBar(window, second->availableGeometry(), false);
+    everyControlLiesInside(window, {QStringLiteral("Line13")});
+    window.move(first->availableGeometry().topLeft() + QPoint(100, 100));
+    QTRY_COMPARE(window.screen(), first);
+    QTRY_COMPARE(zoom(), zoomBefore);
+    QTRY_COMPARE(window.size(), before);
+    keepsItsSize(window);
+}
+
+void TestWindowsOnThisScreen::windowsFollowTheirScreen()
+{
+    if (QGuiApplication::screens().size() < 2)
+        QSKIP("one screen");
+    SplashWindow splash;
+    followsItsScreen(
+        splash, [&splash] { return splash.zoom(); }, SplashLaidOut);
+    test::ScriptedMessageBoxes boxes;
+    test::ScriptedChoosers choosers;
+    MainWindow main(boxes, choosers);
+    followsItsScreen(
+        main, [&main] { return main.zoom(); }, MainClientLaidOut);
+    QCOMPARE(main.clientArea()->height(), main.height() - main.menuBar()->height());
+}
+
 // Runs TestWindowsOnThisScreen on each screen of its table.
 class TestWindowFit : public QObject
 {
@@ -194,6 +280,12 @@ private slots:
     void zoomIsOneWhereTheWindowFits();
     void windowsFitTheirScreen_data();
     void windowsFitTheirScreen();
+    void windowsFollowTheirScreen();
+
+private:
+    // Runs TestWindowsOnThisScreen's functions on the screens of an offscreen configuration.
+    void runOnScreens(const QString& screens, qreal scale, const QString& asLaidOut, int menuBarPoints,
+                      const QStringList& functions);
 };
 
 void TestWindowFit::zoomIsOneWhereTheWindowFits()
@@ -249,18 +341,37 @@ void TestWindowFit::windowsFitTheirScreen()
     QFETCH(qreal, scale);
     QFETCH(QString, asLaidOut);
     QFETCH(int, menuBarPoints);
+    runOnScreens(QStringLiteral(R"({"screens": [{"name": "case", "x": %1, "y": %2, "width": %3, )"
+                                R"("height": %4, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.0}]})")
+                     .arg(screen.x())
+                     .arg(screen.y())
+                     .arg(screen.width())
+                     .arg(screen.height()),
+                 scale, asLaidOut, menuBarPoints,
+                 {QStringLiteral("splashWindowFits"), QStringLiteral("mainWindowFits")});
+}
+
+// A screen at 100 % and, right of it, one of the same size at 200 % (as a desktop's own scale
+// factor sets it), on which neither window fits as laid out.
+void TestWindowFit::windowsFollowTheirScreen()
+{
+    runOnScreens(
+        QStringLiteral(
+            R"({"screens": [{"name": "A", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, )"
+            R"("logicalBaseDpi": 96, "dpr": 1.0}, {"name": "B", "x": 1920, "y": 0, "width": 1920, )"
+            R"("height": 1080, "logicalDpi": 192, "logicalBaseDpi": 96, "dpr": 1.0}]})"),
+        1.0, QStringLiteral("11"), 0,
+        {QStringLiteral("windowsKeepTheirSize"), QStringLiteral("windowsFollowTheirScreen")});
+}
+
+void TestWindowFit::runOnScreens(const QString& screens, qreal scale, const QString& asLaidOut,
+                                 int menuBarPoints, const QStringList& functions)
+{
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     QFile configuration(folder.filePath(QStringLiteral("screen.json")));
     QVERIFY(configuration.open(QIODevice::WriteOnly));
-    configuration.write(
-        QStringLiteral(R"({"screens": [{"name": "case", "x": %1, "y": %2, "width": %3, )"
-                       R"("height": %4, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.0}]})")
-            .arg(screen.x())
-            .arg(screen.y())
-            .arg(screen.width())
-            .arg(screen.height())
-            .toUtf8());
+    configuration.write(screens.toUtf8());
     configuration.close();
 
     QProcess program;
@@ -273,10 +384,12 @@ void TestWindowFit::windowsFitTheirScreen()
         environment.insert(QString::fromLatin1(MenuBarPointsVariable), QString::number(menuBarPoints));
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(QCoreApplication::applicationFilePath(), {});
+    program.start(QCoreApplication::applicationFilePath(), functions);
     QVERIFY(program.waitForFinished(60000));
     const QByteArray output = program.readAll();
     QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0, output.constData());
+    if (qEnvironmentVariableIsSet("MOLVARA_TEST_VERBOSE"))
+        qInfo("%s", output.constData());
 }
 
 int main(int argc, char** argv)
