@@ -60,8 +60,7 @@ MainWindow::MainWindow(MessageBoxes& messageBoxes, ChooserDialogs& choosers, con
 
     // Placed from the size it keeps, whatever its menu bar's font makes of the menu bar.
     m_fixedSize->fix(fittedSize());
-    if (const QRect available = availableArea(*this); !available.isEmpty())
-        setGeometry(centredGeometry(size(), available));
+    m_fixedSize->placeInTheMiddle();
     m_controls.elementButtons.front()->setFocus();
 }
 

@@ -73,7 +73,6 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent)
     setAutoFillBackground(true);
 
     // Drawn smaller, as a whole, where the screen is too small for it.
-    const QRect available = availableArea(*this);
     m_zoom = fittingZoom();
     const BuiltControls built = buildControls(this, SplashLayout, m_zoom);
     m_laidOut = built.inOrder();
@@ -100,8 +99,7 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent)
     // The panel is the whole client area, so every text and the whole picture show.
     m_fixedSize = new FixedWindowSize(*this, [this] { refit(); });
     m_fixedSize->fix(m_picture->size());
-    if (!available.isEmpty())
-        setGeometry(centredGeometry(size(), available));
+    m_fixedSize->placeInTheMiddle();
     m_picture->setFocus();
 
     m_timer = new QTimer(m_picture);

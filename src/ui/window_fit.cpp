@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 namespace molvara {
 
@@ -22,15 +23,15 @@ qreal zoomToFit(QSize laidOut, QSize keptSize, const QRect& available)
     return std::clamp(std::min(width, height), SmallestZoom, 1.0);
 }
 
-QRect centredGeometry(QSize window, const QRect& available)
+QRect centredGeometry(QSize window, const QRect& available, const QMargins& frame)
 {
-    const QSize framed = window.grownBy(WindowFrameRoom);
+    const QSize framed = window.grownBy(frame);
     const QPoint corner =
-        available.topLeft() + QPoint((available.width() - window.width()) / 2,
-                                     (available.height() - framed.height()) / 2 + WindowFrameRoom.top());
+        available.topLeft() + QPoint((available.width() - framed.width()) / 2 + frame.left(),
+                                     (available.height() - framed.height()) / 2 + frame.top());
     // A window too large even at the smallest zoom keeps its title bar on the screen.
-    return QRect(QPoint(std::max(corner.x(), available.left() + WindowFrameRoom.left()),
-                        std::max(corner.y(), available.top() + WindowFrameRoom.top())),
+    return QRect(QPoint(std::max(corner.x(), available.left() + frame.left()),
+                        std::max(corner.y(), available.top() + frame.top())),
                  window);
 }
 
@@ -50,6 +51,18 @@ QRect availableArea(const QWidget& window)
     const QScreen* screen = window.screen();
     return screen ? screen->availableGeometry() : QRect();
 }
+
+namespace {
+
+// The frame of the last window that showed one with a title bar (the offscreen platform's thin
+// border, or none where no window manager runs, tells nothing about title bars).
+QMargins& drawnFrame()
+{
+    static QMargins frame = WindowFrameRoom;
+    return frame;
+}
+
+} // namespace
 
 FixedWindowSize::FixedWindowSize(QWidget& window, std::function<void()> refit)
     : QObject(&window), m_window(window), m_refit(std::move(refit))
@@ -75,8 +88,38 @@ void FixedWindowSize::fix(QSize size)
     }
 }
 
+void FixedWindowSize::placeInTheMiddle()
+{
+    const QRect available = availableArea(m_window);
+    if (available.isEmpty())
+        return;
+    m_placed = centredGeometry(m_window.size(), available, drawnFrame());
+    m_window.setGeometry(m_placed);
+}
+
+void FixedWindowSize::placeForItsFrame()
+{
+    const QRect placed = std::exchange(m_placed, QRect());
+    const QRect inner = m_window.geometry();
+    const QRect outer = m_window.frameGeometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    if (frame.top() <= frame.bottom() || frame == drawnFrame())
+        return;
+    drawnFrame() = frame;
+    const QRect available = availableArea(m_window);
+    if (placed == inner && !available.isEmpty())
+        m_window.setGeometry(centredGeometry(m_window.size(), available, frame));
+}
+
 bool FixedWindowSize::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_window.windowHandle() && event->type() == QEvent::Expose && m_placed.isValid() &&
+        m_window.windowHandle()->isExposed()) {
+        m_window.windowHandle()->removeEventFilter(this);
+        placeForItsFrame();
+        return false;
+    }
     if (watched != &m_window)
         return false;
     switch (event->type()) {
@@ -94,6 +137,11 @@ bool FixedWindowSize::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::Show:
+        // The frame is there by the time the window is first exposed.
+        if (m_placed.isValid() && m_window.windowHandle())
+            m_window.windowHandle()->installEventFilter(this);
+        watchScreen(m_window.screen());
+        break;
     case QEvent::ScreenChangeInternal:
         watchScreen(m_window.screen());
         break;

@@ -28,7 +28,8 @@ qreal zoomToFit(QSize laidOut, QSize keptSize, const QRect& available);
 // frame's) so that it stands, with room for its frame, in the middle of the available area.
 // Placing the window itself rather than its frame's corner keeps it centred however wide the
 // borders the window manager draws turn out to be.
-QRect centredGeometry(QSize window, const QRect& available);
+// `frame` is the room kept for the frame.
+QRect centredGeometry(QSize window, const QRect& available, const QMargins& frame = WindowFrameRoom);
 
 // The window's area moved as little as it takes to stand, with room for its frame, inside the
 // available area; one too large keeps its top-left corner (and its title bar) inside.
@@ -52,6 +53,11 @@ public:
 
     // Gives the window this size for good, and keeps it whole on its screen.
     void fix(QSize size);
+    // Puts the window in the middle of its screen's available area, with room for the frame the
+    // window manager drew around the last window that showed one, or else a frame of
+    // WindowFrameRoom. Where the frame it then gets turns out otherwise, the window is put in the
+    // middle again, once, as it first shows, if it is still where it was put.
+    void placeInTheMiddle();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,12 +65,15 @@ protected:
 private:
     void watchScreen(QScreen* screen);
     void refitLater();
+    void placeForItsFrame();
 
     QWidget& m_window;
     std::function<void()> m_refit;
     QPointer<QScreen> m_screen;
     qreal m_ratio = 0;
     bool m_refitQueued = false;
+    // Where placeInTheMiddle put the window, until it first shows.
+    QRect m_placed;
 };
 
 } // namespace molvara
