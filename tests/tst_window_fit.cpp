@@ -278,6 +278,8 @@ class TestWindowFit : public QObject
 
 private slots:
     void zoomIsOneWhereTheWindowFits();
+    void placement_data();
+    void placement();
     void windowsFitTheirScreen_data();
     void windowsFitTheirScreen();
     void windowsFollowTheirScreen();
@@ -303,6 +305,46 @@ void TestWindowFit::zoomIsOneWhereTheWindowFits()
     QCOMPARE(zoomToFit(laidOut, menuBar, QRect(0, 0, 2000, 350 + 20 + 42)), 0.5);
     // No screen known: as laid out.
     QCOMPARE(zoomToFit(laidOut, menuBar, QRect()), 1.0);
+}
+
+// Where a window goes: centred with its frame, or moved back inside an area it runs off.
+void TestWindowFit::placement_data()
+{
+    QTest::addColumn<QRect>("window"); // its size, and for keptInside its place
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QRect>("centred");
+    QTest::addColumn<QRect>("kept");    // none: not asked
+    const QRect area(0, 32, 1366, 696); // a laptop's screen without its two panels
+    // clang-format off
+    // Room for the usual frame: 40 above, 2 on the other sides; 1000 + 4 across leaves 362.
+    QTest::addRow("the usual frame") << QRect(0, 0, 1000, 600) << area << WindowFrameRoom
+                                     << QRect(183, 32 + 27 + 40, 1000, 600) << QRect(2, 72, 1000, 600);
+    // Openbox's: a title bar of 20, borders of 1.
+    QTest::addRow("a thinner frame") << QRect(0, 0, 1000, 600) << area << QMargins(1, 20, 1, 1)
+                                     << QRect(183, 32 + 37 + 20, 1000, 600) << QRect();
+    // Too large: the title bar stays on the screen, at the area's top-left.
+    QTest::addRow("too large") << QRect(0, 0, 1500, 800) << area << WindowFrameRoom
+                               << QRect(2, 72, 1500, 800) << QRect(2, 72, 1500, 800);
+    // Running off the right and the bottom of an area right of another screen: moved just inside.
+    QTest::addRow("running off") << QRect(3500, 900, 600, 400) << QRect(1920, 0, 1920, 1080) << WindowFrameRoom
+                                 << QRect(2580, 359, 600, 400) << QRect(3238, 678, 600, 400);
+    QTest::addRow("inside already") << QRect(2000, 100, 600, 400) << QRect(1920, 0, 1920, 1080) << WindowFrameRoom
+                                    << QRect(2580, 359, 600, 400) << QRect(2000, 100, 600, 400);
+    // clang-format on
+}
+
+void TestWindowFit::placement()
+{
+    QFETCH(QRect, window);
+    QFETCH(QRect, available);
+    QFETCH(QMargins, frame);
+    QFETCH(QRect, centred);
+    QFETCH(QRect, kept);
+    QCOMPARE(centredGeometry(window.size(), available, frame), centred);
+    // (Kept inside with room for the usual frame.)
+    if (kept.isValid())
+        QCOMPARE(keptInside(window, available), kept);
 }
 
 void TestWindowFit::windowsFitTheirScreen_data()
