@@ -184,14 +184,23 @@ check_kept_size() { # NAME WINDOW SIZE_NAME
   read_window "$2"
   width=$win_width height=$win_height
   xdotool windowsize "$2" 700 450
-  kept_its_size_after "$2" "$width" "$height" && pass "$3: the $1 keeps its size when asked to resize" ||
+  if kept_its_size_after "$2" "$width" "$height"; then
+    pass "$3: the $1 keeps its size when asked to resize"
+  else
     fail "$3: the $1 was resized"
+  fi
   request_state "$2" _NET_WM_STATE_MAXIMIZED_VERT _NET_WM_STATE_MAXIMIZED_HORZ
-  kept_its_size_after "$2" "$width" "$height" && pass "$3: the $1 is not maximised" ||
+  if kept_its_size_after "$2" "$width" "$height"; then
+    pass "$3: the $1 is not maximised"
+  else
     fail "$3: the $1 was maximised"
+  fi
   request_state "$2" _NET_WM_STATE_FULLSCREEN
-  kept_its_size_after "$2" "$width" "$height" && pass "$3: the $1 does not go full screen" ||
+  if kept_its_size_after "$2" "$width" "$height"; then
+    pass "$3: the $1 does not go full screen"
+  else
     fail "$3: the $1 went full screen"
+  fi
 }
 
 # 1. Laptop screens with both panels, under a window manager.
@@ -272,8 +281,11 @@ if main=$(wait_for_window '^Molvara$' 10) && wait_until_settled "$main" "$shots/
   else
     fail "on monitor B the main window is ${win_width}x$win_height, from $width_a pixels wide on A"
   fi
-  fixed_in_hints "$main" && pass "on monitor B the size hints are its new size" ||
+  if fixed_in_hints "$main"; then
+    pass "on monitor B the size hints are its new size"
+  else
     fail "on monitor B the size hints are not its size: $(xprop -id "$main" WM_NORMAL_HINTS | tr '\n\t' '  ')"
+  fi
   # Whole: both faces show where the window's scale puts them (the client area is the window's
   # width of 1016 laid-out pixels, and ends at the window's bottom).
   scale=$(awk -v w="$win_width" 'BEGIN { print w / 1016 }')
