@@ -32,16 +32,24 @@ ClientArea* makeClientArea(qreal zoom)
                           zoom);
 }
 
+BuiltControls keepingOrder(BuiltControls built, std::vector<QWidget*>& order)
+{
+    order = built.inOrder();
+    return built;
+}
+
 } // namespace
 
 MainWindow::MainWindow(MessageBoxes& messageBoxes, ChooserDialogs& choosers, const QString& pictureReader,
                        QWidget* parent)
     : QMainWindow(parent), m_messageBoxes(messageBoxes), m_zoom(buildMenuBarAndFitScreen()),
       m_clientArea(makeClientArea(m_zoom)), m_chooser(new CommonDialog(choosers, this)),
-      m_controls(resolveMainWindowControls(buildControls(m_clientArea, mainWindowLayout(), m_zoom),
-                                           m_clientArea, new Announcement(m_clientArea))),
+      m_controls(resolveMainWindowControls(
+          keepingOrder(buildControls(m_clientArea, mainWindowLayout(), m_zoom), m_laidOut), m_clientArea,
+          new Announcement(m_clientArea))),
       m_informationPanel(m_controls.information),
-      m_backgroundPicture(new BackgroundPicture(changeCommandContext(), pictureReader, this))
+      m_backgroundPicture(new BackgroundPicture(changeCommandContext(), pictureReader, this)),
+      m_fixedSize(new FixedWindowSize(*this, [this] { refit(); }))
 {
     setWindowTitle(QStringLiteral("Molvara"));
     setWindowIcon(trafficConeIcon());
@@ -50,9 +58,9 @@ MainWindow::MainWindow(MessageBoxes& messageBoxes, ChooserDialogs& choosers, con
     new GridKeyboard(m_controls.elementButtons, m_controls.information.announcement, this);
     givePanelsTheirPictures(m_controls.panels, m_zoom);
 
-    resize(sizeHint());
-    if (const QRect available = availableArea(*this); !available.isEmpty())
-        move(centredPosition(size(), available));
+    // Placed from the size it keeps, whatever its menu bar's font makes of the menu bar.
+    m_fixedSize->fix(fittedSize());
+    m_fixedSize->placeInTheMiddle();
     m_controls.elementButtons.front()->setFocus();
 }
 
@@ -60,8 +68,33 @@ MainWindow::MainWindow(MessageBoxes& messageBoxes, ChooserDialogs& choosers, con
 qreal MainWindow::buildMenuBarAndFitScreen()
 {
     buildMenuBar();
+    return fittingZoom();
+}
+
+qreal MainWindow::fittingZoom() const
+{
     return zoomToFit(twipsToPixels(MainClientArea).size(), QSize(0, menuBar()->sizeHint().height()),
                      availableArea(*this));
+}
+
+// The client area at its zoom below a menu bar of its own height; a menu bar wider than the
+// client area at a small zoom folds its last menus away rather than widen the window.
+QSize MainWindow::fittedSize() const
+{
+    const QSize client = twipsToPixels(MainClientArea, m_zoom).size();
+    return QSize(client.width(), menuBar()->sizeHint().height() + client.height());
+}
+
+void MainWindow::refit()
+{
+    if (const qreal zoom = fittingZoom(); zoom != m_zoom) {
+        m_zoom = zoom;
+        m_clientArea->setZoom(twipsToPixels(MainClientArea, zoom).size(), zoom);
+        rezoomControls(m_laidOut, mainWindowLayout(), zoom);
+    }
+    // Painted again for this screen's pixels, at the zoom.
+    givePanelsTheirPictures(m_controls.panels, m_zoom);
+    m_fixedSize->fix(fittedSize());
 }
 
 void MainWindow::bindElementButtons()

@@ -12,6 +12,7 @@ class BackgroundPicture;
 class ChooserDialogs;
 class ClientArea;
 class CommonDialog;
+class FixedWindowSize;
 class MessageBoxes;
 
 // Form2: the periodic table window.
@@ -51,6 +52,11 @@ protected:
 
 private:
     qreal buildMenuBarAndFitScreen();
+    // The zoom at which the window fits its screen now, and its size at its zoom.
+    qreal fittingZoom() const;
+    QSize fittedSize() const;
+    // Drawn again for the screen the window is on now: another zoom, or other pixels.
+    void refit();
     void bindElementButtons();
     void buildMenuBar();
     ChangeCommandContext changeCommandContext();
@@ -59,10 +65,13 @@ private:
     qreal m_zoom;
     ClientArea* m_clientArea;
     CommonDialog* m_chooser;
+    // The client area's controls in the layout table's order, to be drawn at another zoom.
+    std::vector<QWidget*> m_laidOut;
     MainWindowControls m_controls;
     ElementCatalogue m_catalogue;
     InformationPanel m_informationPanel;
     BackgroundPicture* m_backgroundPicture;
+    FixedWindowSize* m_fixedSize;
 };
 
 } // namespace molvara

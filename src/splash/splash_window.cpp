@@ -81,9 +81,9 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent)
     setAutoFillBackground(true);
 
     // Drawn smaller, as a whole, where the screen is too small for it.
-    const QRect available = availableArea(*this);
-    m_zoom = zoomToFit(twipsToPixels(SplashLayout[0].rect).size(), QSize(0, 0), available);
+    m_zoom = fittingZoom();
     const BuiltControls built = buildControls(this, SplashLayout, m_zoom);
+    m_laidOut = built.inOrder();
     m_picture = built.require<PicturePanel>("Picture1");
     const qreal ratio = devicePixelRatioF();
     for (std::size_t i = 0; i < m_animated.size(); ++i)
@@ -110,9 +110,9 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent)
         setWindowIcon(knotIcon());
 
     // The panel is the whole client area, so every text and the whole picture show.
-    resize(m_picture->size());
-    if (!available.isEmpty())
-        move(centredPosition(size(), available));
+    m_fixedSize = new FixedWindowSize(*this, [this] { refit(); });
+    m_fixedSize->fix(m_picture->size());
+    m_fixedSize->placeInTheMiddle();
     m_picture->setFocus();
 
     m_timer = new QTimer(m_picture);
@@ -121,6 +121,22 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent)
     connect(m_timer, &QTimer::timeout, this, &SplashWindow::onSplashTick);
     connect(m_picture, &PicturePanel::keyTyped, this, &SplashWindow::onSplashKey);
     m_timer->start();
+}
+
+qreal SplashWindow::fittingZoom() const
+{
+    return zoomToFit(twipsToPixels(SplashLayout[0].rect).size(), QSize(0, 0), availableArea(*this));
+}
+
+void SplashWindow::refit()
+{
+    // The stored pictures of the texts are for a window as laid out on a screen of ratio 1.
+    finishOpening();
+    m_zoom = fittingZoom();
+    rezoomControls(m_laidOut, SplashLayout, m_zoom);
+    m_picture->setPictureSource(
+        [ratio = devicePixelRatioF(), zoom = m_zoom] { return splashPicture(ratio, zoom); });
+    m_fixedSize->fix(m_picture->size());
 }
 
 void SplashWindow::onSplashTick()

@@ -5,11 +5,13 @@
 #include <QWidget>
 #include <array>
 #include <span>
+#include <vector>
 
 class QTimer;
 
 namespace molvara {
 
+class FixedWindowSize;
 class PicturePanel;
 
 // Form1: the splash window that opens the program.
@@ -54,12 +56,18 @@ signals:
 
 private:
     void apply(const SplashFrame& frame);
+    qreal fittingZoom() const;
+    // Drawn again for the screen the window is on now: another zoom, or other pixels.
+    void refit();
     void finishOpening();
     // Label1 and Label2, the texts the window shows as it opens: the first two animated controls.
     std::span<QWidget* const, 2> openingTexts() const { return std::span(m_animated).first<2>(); }
 
     qreal m_zoom = 1.0;
+    // The controls in the layout table's order, to be drawn at another zoom.
+    std::vector<QWidget*> m_laidOut;
     PicturePanel* m_picture;
+    FixedWindowSize* m_fixedSize;
     QTimer* m_timer;
     SplashAnimation m_animation;
     // Label1, Label2, Label3, La1 to La5: the controls a tick shows and hides.

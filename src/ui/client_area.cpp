@@ -12,6 +12,14 @@ ClientArea::ClientArea(const QColor& background, QSize layoutSize, qreal zoom, Q
 {
 }
 
+void ClientArea::setZoom(QSize layoutSize, qreal zoom)
+{
+    m_layoutSize = layoutSize;
+    m_zoom = zoom;
+    updateGeometry();
+    update();
+}
+
 void ClientArea::setBackgroundColour(const QColor& colour)
 {
     m_background = colour;

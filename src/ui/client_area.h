@@ -15,6 +15,8 @@ public:
     ClientArea(const QColor& background, QSize layoutSize, qreal zoom = 1.0, QWidget* parent = nullptr);
 
     QColor backgroundColour() const { return m_background; }
+    // Drawn at another zoom, at that size: the window has come to another screen.
+    void setZoom(QSize layoutSize, qreal zoom);
     void setBackgroundColour(const QColor& colour);
 
     // Drawn at its own size (times the window's zoom) from the top-left corner, not tiled; the

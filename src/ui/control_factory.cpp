@@ -104,13 +104,20 @@ private:
 class DescendersWhenShown : public QObject
 {
 public:
-    explicit DescendersWhenShown(QLabel* label) : QObject(label) { label->installEventFilter(this); }
+    static constexpr const char* Name = "descendersWhenShown";
+
+    explicit DescendersWhenShown(QLabel* label) : QObject(label)
+    {
+        setObjectName(QLatin1String(Name));
+        label->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show) {
             DescenderDepths::shared().keepInside(static_cast<QLabel*>(watched));
+            setObjectName(QString());
             deleteLater();
         }
         return false;
@@ -170,6 +177,38 @@ bool paintedOnContainer(ControlKind kind)
 }
 
 } // namespace
+
+void rezoomControls(std::span<QWidget* const> controls, std::span<const ControlDeclaration> declarations,
+                    qreal zoom)
+{
+    if (controls.size() != declarations.size())
+        throw FatalError(QStringLiteral("%1 controls cannot take the places of %2 declarations")
+                             .arg(controls.size())
+                             .arg(declarations.size()));
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const ControlDeclaration& d = declarations[i];
+        QWidget* control = controls[i];
+        applyFont(control, d.font, zoom);
+        switch (d.kind) {
+        case ControlKind::Line:
+            static_cast<LineControl*>(control)->setEnds(twipsToPixels(d.line.x1, d.line.y1, zoom),
+                                                        twipsToPixels(d.line.x2, d.line.y2, zoom));
+            break;
+        case ControlKind::Frame:
+            static_cast<FrameControl*>(control)->setZoom(zoom);
+            control->setGeometry(twipsToPixels(d.rect, zoom));
+            break;
+        default:
+            control->setGeometry(twipsToPixels(d.rect, zoom));
+            break;
+        }
+        // A label shown before is measured again now; one never shown yet is measured when it is.
+        if (auto* label = qobject_cast<QLabel*>(control);
+            label &&
+            !label->findChild<QObject*>(QLatin1String(DescendersWhenShown::Name), Qt::FindDirectChildrenOnly))
+            DescenderDepths::shared().keepInside(label);
+    }
+}
 
 BuiltControls buildControls(QWidget* clientArea, std::span<const ControlDeclaration> declarations, qreal zoom)
 {

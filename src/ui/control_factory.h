@@ -21,6 +21,7 @@ public:
     void add(QWidget* control, ColourRole role = ColourRole::None)
     {
         m_controls.insert(control->objectName(), control);
+        m_inOrder.push_back(control);
         if (role != ColourRole::None)
             m_byRole[role].push_back(control);
     }
@@ -58,8 +59,12 @@ public:
         return controls;
     }
 
+    // Every control, in the order of the table it was built from.
+    const std::vector<QWidget*>& inOrder() const { return m_inOrder; }
+
 private:
     QHash<QString, QWidget*> m_controls;
+    std::vector<QWidget*> m_inOrder;
     std::map<ColourRole, std::vector<QWidget*>> m_byRole;
 };
 
@@ -68,5 +73,11 @@ private:
 // Containers must be declared before the controls they hold.
 BuiltControls buildControls(QWidget* clientArea, std::span<const ControlDeclaration> declarations,
                             qreal zoom = 1.0);
+
+// Gives controls built from the table (in its order, as BuiltControls::inOrder holds them) the
+// places, sizes and fonts of another zoom: a window that comes to another screen is drawn anew
+// at its size there, and keeps what it shows.
+void rezoomControls(std::span<QWidget* const> controls, std::span<const ControlDeclaration> declarations,
+                    qreal zoom);
 
 } // namespace molvara

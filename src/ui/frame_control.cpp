@@ -19,6 +19,12 @@ FrameControl::FrameControl(const QString& caption, const QColor& background, con
 {
 }
 
+void FrameControl::setZoom(qreal zoom)
+{
+    m_zoom = zoom;
+    update();
+}
+
 void FrameControl::setBackgroundColour(const QColor& colour)
 {
     m_background = colour;

@@ -20,6 +20,7 @@ public:
     QColor backgroundColour() const { return m_background; }
     void setBackgroundColour(const QColor& colour);
     QColor captionColour() const { return m_captionColour; }
+    void setZoom(qreal zoom);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

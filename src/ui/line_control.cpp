@@ -7,13 +7,21 @@
 namespace molvara {
 
 LineControl::LineControl(QPoint from, QPoint to, const QColor& colour, QWidget* parent)
-    : QWidget(parent), m_from(from), m_to(to), m_colour(colour)
+    : QWidget(parent), m_colour(colour)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setEnds(from, to);
+}
+
+void LineControl::setEnds(QPoint from, QPoint to)
+{
+    m_from = from;
+    m_to = to;
     // Both end points included, whichever way the line is given: Qt 6's normalized() would
     // drop the end pixels of a line given bottom to top.
     setGeometry(QRect(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
                       QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y()))));
+    update();
 }
 
 void LineControl::setLineColour(const QColor& colour)

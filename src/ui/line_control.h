@@ -17,6 +17,7 @@ public:
     void setLineColour(const QColor& colour);
     QPoint from() const { return m_from; }
     QPoint to() const { return m_to; }
+    void setEnds(QPoint from, QPoint to);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

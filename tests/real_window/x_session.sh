@@ -4,6 +4,7 @@
 #
 #   source tests/real_window/x_session.sh
 #   x_session_start "$work" || exit 1     # a scratch folder for the server's log; sets DISPLAY
+#   x_session_start "$work" 1366x768      # a screen of another size than 1280x1024
 #   ...
 #   x_session_stop                        # also safe from an EXIT trap, and when not started
 #
@@ -66,12 +67,12 @@ end_process() { # PID [SECONDS]
   wait "$pid" 2>/dev/null || true
 }
 
-x_session_start() { # SCRATCH_DIR
-  local scratch=${1:?usage: x_session_start SCRATCH_DIR} display_number
+x_session_start() { # SCRATCH_DIR [WIDTHxHEIGHT]
+  local scratch=${1:?usage: x_session_start SCRATCH_DIR [WIDTHxHEIGHT]} size=${2:-1280x1024} display_number
   # Xvfb picks a free display itself and writes its number to the pipe. Without -noreset it
   # resets whenever its last client leaves, and a program started in that moment finds no display.
   exec 3<> <(:)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
   x_session_pid=$!
   if ! read -r -t 10 display_number <&3; then
     echo "Xvfb did not start" >&2
