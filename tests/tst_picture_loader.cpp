@@ -14,9 +14,9 @@
 #include <QTest>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <cstdio>
 #include <optional>
 #include <sched.h>
 #include <sys/prctl.h>
@@ -136,12 +136,13 @@ bool userNamespacesWork()
     if (child == 0)
         ::_exit(::unshare(CLONE_NEWUSER) == 0 ? 0 : 1);
     int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
 }
 
 // A header as the reader sends it, of this build unless told.
-QByteArray answerHeader(PictureFault fault, qint32 width, qint32 height, qint32 format = 0, quint32 detail = 0,
-                        QByteArrayView build = {})
+QByteArray answerHeader(PictureFault fault, qint32 width, qint32 height, qint32 format = 0,
+                        quint32 detail = 0, QByteArrayView build = {})
 {
     DecodedPictureHeader header;
     header.fault = quint32(fault);
@@ -473,7 +474,8 @@ void TestPictureLoader::whatTheSandboxForbidsEndsTheReader_data()
     for (const PlayedKernel& kernel : std::as_const(kernels)) {
         const bool confinesFiles = kernel.landlock != 0 || (kernel.namespaces && namespaces);
         const QString metafileShown = confinesFiles ? QString() : noSandbox(SandboxFailure::NoNamespace);
-        const auto row = [&](const char* what, const char* trial, const QString& picture, const QString& reason) {
+        const auto row = [&](const char* what, const char* trial, const QString& picture,
+                             const QString& reason) {
             QTest::addRow("%s: %s", kernel.name, what)
                 << QByteArray(trial) << picture << kernel.landlock << kernel.namespaces << reason;
         };
@@ -490,8 +492,9 @@ void TestPictureLoader::whatTheSandboxForbidsEndsTheReader_data()
                     picture, reason);
             };
             tried("opening a socket", "socket", shut);
-            tried("opening a file for writing", "open-for-writing", shut);
-            tried("making a file, read-only", "create-read-only", shut);
+            // A raster reader may open nothing: refused, as a library may look for a file.
+            tried("opening a file for writing", "open-for-writing", isRaster ? shown : shut);
+            tried("making a file, read-only", "create-read-only", isRaster ? shown : shut);
             tried("running a program", "run-a-program", shut);
             tried("starting a process", "fork", shut);
             tried("being traced", "trace", shut);
@@ -526,8 +529,8 @@ void TestPictureLoader::whatTheSandboxForbidsEndsTheReader()
     QFETCH(QString, reason);
     const QString outside = m_dir.filePath("written-by-the-reader");
     const QByteArray tag = QTest::currentDataTag();
-    const QByteArray failing = tag.contains("refusing the rule set") ? "ruleset"
-                               : tag.contains("refusing a rule")     ? "rule"
+    const QByteArray failing = tag.contains("refusing the rule set")  ? "ruleset"
+                               : tag.contains("refusing a rule")      ? "rule"
                                : tag.contains("refusing to restrict") ? "restrict"
                                                                       : "";
     // Another process of the user, which a pipe's owner would be signalled as.
@@ -581,7 +584,8 @@ void TestPictureLoader::readersStandardErrorIsBoundedAndPlain_data()
     QTest::addColumn<QByteArray>("trial");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QByteArray>("reported"); // in the window's standard error
-    QTest::addRow("a flood of 256 MiB") << QByteArray("flood-standard-error") << Undecodable << QByteArray("...xxxx");
+    QTest::addRow("a flood of 256 MiB")
+        << QByteArray("flood-standard-error") << Undecodable << QByteArray("...xxxx");
     QTest::addRow("escape sequences")
         << QByteArray("escape-sequences") << QString()
         << QByteArray("\\x1b]0;owned\\x07\\x1b[2J\\x1b[31mred\\x0dtext\\x1b[0m\n");
@@ -599,9 +603,10 @@ void TestPictureLoader::readersStandardErrorIsBoundedAndPlain()
     const QByteArray said = standardErrorOf([&] { loaded = load(loader, m_smallBmp); });
     QVERIFY(loaded);
     QCOMPARE(loaded->failure, reason);
-    QVERIFY2(said.size() <= PictureLoader::ReaderErrorTail * 4 + 200, qPrintable(QString::number(said.size())));
+    QVERIFY2(said.size() <= PictureLoader::ReaderErrorTail * 4 + 200,
+             qPrintable(QString::number(said.size())));
     for (const char c : said)
-        QVERIFY2(uchar(c) >= 0x20 || c == '\n', qPrintable(QString::number(uchar(c))));
+        QVERIFY2((uchar(c) >= 0x20 && uchar(c) != 0x7F) || c == '\n', qPrintable(QString::number(uchar(c))));
     QVERIFY2(said.contains(reported), said.constData());
     QVERIFY(said.startsWith("molvara: the picture reader \"" MOLVARA_PICTURE_READER_TRIALS "\" said:\n"));
 }
@@ -713,15 +718,21 @@ void TestPictureLoader::slowPicturesEndAtTheReadersLimit()
 void TestPictureLoader::misbehavingReaders_data()
 {
     QTest::addColumn<QByteArray>("script");
-    QTest::addColumn<QSize>("shown"); // the part asked for; invalid: all
+    QTest::addColumn<QSize>("shown");    // the part asked for; invalid: all
     QTest::addColumn<QString>("reason"); // empty: the picture is shown
-    const auto answers = [this](const QByteArray& answer) {
-        return "cat '" + QFile::encodeName(write(QStringLiteral("answer-%1").arg(QTest::currentDataTag()), answer)) + "'";
+    int answerCount = 0;
+    const auto answers = [&](const QByteArray& answer) {
+        const QString path = write(QStringLiteral("answer-%1").arg(++answerCount), answer);
+        return "cat '" + QFile::encodeName(path) + "'";
     };
     const QString otherBuild = QStringLiteral("the picture reader \"%1\" is of another build (%2, not %3)");
     const auto thisBuildName = QString::fromLatin1(thisBuild().data());
     // The header of a reader of an older build: magic, fault, width, height, format; then rows.
-    const QByteArray olderHeader = QByteArray::fromHex("5250564d" "00000000" "02000000" "02000000" "04000000");
+    const QByteArray olderHeader = QByteArray::fromHex("5250564d"
+                                                       "00000000"
+                                                       "02000000"
+                                                       "02000000"
+                                                       "04000000");
     const QSize all;
     // clang-format off
     QTest::addRow("crashes")                << QByteArray("kill -SEGV $$") << all << Undecodable;

@@ -31,9 +31,9 @@ struct DecodedPictureHeader
 {
     quint32 magic = Magic;
     BuildIdentity build = thisBuild(); // right after the magic, where any reader's header has it
-    quint32 fault = 0;  // a PictureFault; None when rows follow
-    quint32 detail = 0; // a SandboxFailure with NoSandbox, else 0
-    qint32 width = 0;   // of the rows that follow, or the size a TooManyPixels refusal names
+    quint32 fault = 0;                 // a PictureFault; None when rows follow
+    quint32 detail = 0;                // a SandboxFailure with NoSandbox, else 0
+    qint32 width = 0;                  // of the rows that follow, or the size a TooManyPixels refusal names
     qint32 height = 0;
     qint32 format = 0; // a QImage::Format, one of WireFormats
 

@@ -110,8 +110,11 @@ bool send(const DecodedPicture& decoded, SandboxFailure sandbox = SandboxFailure
     header.fault = quint32(decoded.fault);
     header.detail = quint32(sandbox);
     if (decoded.fault != PictureFault::None) {
-        header.width = decoded.size.width();
-        header.height = decoded.size.height();
+        // The window takes a size with this refusal only, and the declared one only.
+        if (decoded.fault == PictureFault::TooManyPixels) {
+            header.width = decoded.size.width();
+            header.height = decoded.size.height();
+        }
         return writeAll(&header, sizeof header);
     }
     const QImage image = inWireFormat(decoded.image);
@@ -165,8 +168,12 @@ bool parentIsTheStarter(int argc, char** argv)
 // What the filter forbids kills the reader; a file outside the readable folders, named by
 // MOLVARA_READER_TRY_FILE, must not open, nor the window's memory, and the reader ends with
 // status 97 if either does. Other trials misuse the standard error or the answer.
+// The window, asked before the sandbox closes: getppid is not allowed after.
+pid_t theWindow = 0;
+
 ReaderConfinement trialConfinement(ReaderConfinement confinement)
 {
+    theWindow = ::getppid();
     bool given = false;
     const int landlock = qEnvironmentVariableIntValue("MOLVARA_READER_LANDLOCK", &given);
     if (given)
@@ -223,13 +230,13 @@ void tryWhatTheSandboxForbids()
     else if (trial == "trace")
         ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
     else if (trial == "signal-the-window")
-        ::kill(::getppid(), SIGCONT);
+        ::kill(theWindow, SIGCONT);
     else if (trial == "executable-memory")
         ::mmap(nullptr, 4096, PROT_READ | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     else if (trial == "read-outside" && ::open(file.constData(), O_RDONLY | O_CLOEXEC) >= 0)
         ::_exit(97);
     else if (trial == "read-window-memory" &&
-             ::open(QByteArray("/proc/" + QByteArray::number(::getppid()) + "/mem").constData(),
+             ::open(QByteArray("/proc/" + QByteArray::number(theWindow) + "/mem").constData(),
                     O_RDONLY | O_CLOEXEC) >= 0)
         ::_exit(97);
     // The pipe to the window made to signal another process when the window reads it.

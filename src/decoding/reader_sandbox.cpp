@@ -119,8 +119,8 @@ SandboxFailure confineFilesWithLandlock(const ReaderConfinement& confinement)
         attributesSize = sizeof attributes;
     }
     const bool breakRuleset = confinement.failLandlockAt == SandboxFailure::LandlockRuleset;
-    const Descriptor ruleset(int(::syscall(SYS_landlock_create_ruleset, &attributes,
-                                           breakRuleset ? size_t(1) : attributesSize, 0)));
+    const Descriptor ruleset(int(
+        ::syscall(SYS_landlock_create_ruleset, &attributes, breakRuleset ? size_t(1) : attributesSize, 0)));
     if (ruleset.value() < 0)
         return failure(SandboxFailure::LandlockRuleset, "landlock_create_ruleset");
     for (const QString& folder : confinement.readableFolders) {
@@ -160,8 +160,9 @@ unsigned long lockedFlagsOf(const char* path)
     if (::statvfs(path, &status) != 0)
         return 0;
     unsigned long flags = 0;
-    for (const auto& [kept, mountFlag] : {std::pair{ST_NOATIME, MS_NOATIME}, std::pair{ST_NODIRATIME, MS_NODIRATIME},
-                                          std::pair{ST_RELATIME, MS_RELATIME}})
+    for (const auto& [kept, mountFlag] :
+         {std::pair{ST_NOATIME, MS_NOATIME}, std::pair{ST_NODIRATIME, MS_NODIRATIME},
+          std::pair{ST_RELATIME, MS_RELATIME}})
         if (status.f_flag & kept)
             flags |= mountFlag;
     return flags;
@@ -180,7 +181,8 @@ SandboxFailure confineFilesWithNamespaces(const ReaderConfinement& confinement)
     if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
         return failure(SandboxFailure::NoNamespace, "unshare");
     // The same user and group inside as outside, so that files are read with the same rights.
-    if (!writeWhole("/proc/self/setgroups", "deny") || !writeWhole("/proc/self/uid_map", user + ' ' + user + " 1") ||
+    if (!writeWhole("/proc/self/setgroups", "deny") ||
+        !writeWhole("/proc/self/uid_map", user + ' ' + user + " 1") ||
         !writeWhole("/proc/self/gid_map", group + ' ' + group + " 1"))
         return failure(SandboxFailure::NoNamespace, "user namespace map");
     constexpr unsigned long Closed = MS_NOSUID | MS_NODEV | MS_NOEXEC;
@@ -203,11 +205,14 @@ SandboxFailure confineFilesWithNamespaces(const ReaderConfinement& confinement)
         const QByteArray source = QFile::encodeName(folder);
         const QByteArray target = root + source;
         const bool isFolder = QFileInfo(folder).isDir();
-        const bool madeTarget = isFolder ? QDir().mkpath(QFile::decodeName(target))
-                                         : QDir().mkpath(QFileInfo(QFile::decodeName(target)).path()) &&
-                                               Descriptor(::open(target.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644))
-                                                       .value() >= 0;
-        if (!madeTarget || ::mount(source.constData(), target.constData(), nullptr, MS_BIND | MS_REC, nullptr) != 0)
+        const bool madeTarget =
+            isFolder
+                ? QDir().mkpath(QFile::decodeName(target))
+                : QDir().mkpath(QFileInfo(QFile::decodeName(target)).path()) &&
+                      Descriptor(::open(target.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644)).value() >=
+                          0;
+        if (!madeTarget ||
+            ::mount(source.constData(), target.constData(), nullptr, MS_BIND | MS_REC, nullptr) != 0)
             return failure(SandboxFailure::NoNamespace, "bind", source);
         // Read-only too, though the filter already refuses every way of writing.
         ::mount(nullptr, target.constData(), nullptr,
@@ -297,9 +302,17 @@ bool installSystemCallFilter(bool opensFiles)
         filter.refuse("openat", EACCES);
         filter.refuse("open", EACCES);
     }
-    // Looking at the descriptors the reader has: its picture, the fonts it opened.
-    for (const char* name : {"fstat", "newfstatat", "statx", "fstatfs"})
+    // Looking at the descriptors the reader has: its picture, the fonts it opened. glibc's
+    // fstat is newfstatat with an empty path; a raster reader looks at no path.
+    for (const char* name : {"fstat", "fstatfs"})
         filter.allow(name);
+    if (opensFiles) {
+        filter.allow("newfstatat");
+        filter.allow("statx");
+    } else {
+        filter.allow("newfstatat", argumentBits(3, AT_EMPTY_PATH, AT_EMPTY_PATH));
+        filter.allow("statx", argumentBits(2, AT_EMPTY_PATH, AT_EMPTY_PATH));
+    }
     // fcntl only to read and set a descriptor's own flags and to copy it above the standard
     // ones: no owner or signal for the pipe (F_SETOWN, F_SETSIG, O_ASYNC would signal any
     // process of the user), no lease, no lock.
@@ -315,22 +328,25 @@ bool installSystemCallFilter(bool opensFiles)
         filter.allow(name);
     // malloc gives memory back and glibc's threads their stacks' unused part; nothing else
     // (no merging, poisoning, copying into children).
-    for (const scmp_datum_t advice : {MADV_DONTNEED, MADV_FREE, MADV_WILLNEED, MADV_HUGEPAGE, MADV_NOHUGEPAGE})
+    for (const scmp_datum_t advice :
+         {MADV_DONTNEED, MADV_FREE, MADV_WILLNEED, MADV_HUGEPAGE, MADV_NOHUGEPAGE})
         filter.allow("madvise", argumentIs(2, advice));
     // Threads, which Qt starts to convert and scale large pictures, but no processes and no
     // namespaces: clone only with CLONE_THREAD and nothing that makes a namespace or traces.
     // clone3 hides its flags from the filter: refused, glibc falls back to clone.
     constexpr scmp_datum_t Required = CLONE_THREAD | CLONE_VM | CLONE_SIGHAND;
-    constexpr scmp_datum_t Forbidden = CLONE_NEWNS | CLONE_NEWUSER | CLONE_NEWPID | CLONE_NEWNET | CLONE_NEWIPC |
-                                       CLONE_NEWUTS | CLONE_NEWCGROUP | CLONE_PTRACE | CLONE_UNTRACED |
-                                       CLONE_PARENT | CLONE_VFORK;
+    constexpr scmp_datum_t Forbidden = CLONE_NEWNS | CLONE_NEWUSER | CLONE_NEWPID | CLONE_NEWNET |
+                                       CLONE_NEWIPC | CLONE_NEWUTS | CLONE_NEWCGROUP | CLONE_PTRACE |
+                                       CLONE_UNTRACED | CLONE_PARENT | CLONE_VFORK;
     filter.allow("clone", argumentBits(0, Required | Forbidden, Required));
     filter.refuse("clone3", ENOSYS);
     filter.allow("eventfd2"); // the event loop Qt gives every thread it starts
     // Waiting, thread bookkeeping, and signal masks and handlers of its own.
-    for (const char* name : {"futex", "set_robust_list", "rseq", "sched_yield", "sched_getaffinity", "exit",
-                             "exit_group", "rt_sigprocmask", "rt_sigaction", "rt_sigreturn", "getpid", "gettid"})
+    for (const char* name : {"futex", "set_robust_list", "rseq", "sched_yield", "exit", "exit_group",
+                             "rt_sigprocmask", "rt_sigaction", "rt_sigreturn", "getpid", "gettid"})
         filter.allow(name);
+    // How many threads to start: of this process only (0), not of others.
+    filter.allow("sched_getaffinity", argumentIs(0, 0));
     filter.allow("prctl", argumentIs(0, PR_SET_NAME)); // a thread's name
     // abort() signals the process itself; no other process can be signalled.
     filter.allow("tgkill", argumentIs(0, scmp_datum_t(::getpid())));
@@ -369,8 +385,8 @@ SandboxFailure enterReaderSandbox(const ReaderConfinement& confinement)
     // ones add.
     SandboxFailure confined = SandboxFailure::None;
     if (landlock >= 1)
-        confined = confineFilesWithLandlock({confinement.readableFolders, landlock, confinement.namespaces,
-                                             confinement.failLandlockAt});
+        confined = confineFilesWithLandlock(
+            {confinement.readableFolders, landlock, confinement.namespaces, confinement.failLandlockAt});
     else if (opensFiles)
         confined = confineFilesWithNamespaces(confinement);
     if (confined != SandboxFailure::None)

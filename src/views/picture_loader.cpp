@@ -112,12 +112,13 @@ bool isWellFormedRefusal(const DecodedPictureHeader& header)
     if (!isReaderFault(header.fault) || header.format != 0)
         return false;
     const auto fault = PictureFault(header.fault);
-    const bool sandboxReason = header.detail > quint32(SandboxFailure::None) &&
-                               header.detail <= quint32(SandboxFailure::Filter);
+    const bool sandboxReason =
+        header.detail > quint32(SandboxFailure::None) && header.detail <= quint32(SandboxFailure::Filter);
     if (fault == PictureFault::NoSandbox ? !sandboxReason : header.detail != 0)
         return false;
     if (fault == PictureFault::TooManyPixels)
-        return header.width > 0 && header.height > 0 && qint64(header.width) * header.height > MaxPicturePixels;
+        return header.width > 0 && header.height > 0 &&
+               qint64(header.width) * header.height > MaxPicturePixels;
     return header.width == 0 && header.height == 0;
 }
 
@@ -342,8 +343,8 @@ LoadedPicture PictureLoader::result(int exitCode, bool crashed) const
         return failed(PictureFault::ReaderFailed);
     const auto fault = PictureFault(m_header.fault);
     if (fault == PictureFault::NoSandbox)
-        return {QImage(), faultText(fault, QString::fromLatin1(
-                                               sandboxFailureText(SandboxFailure(m_header.detail))))};
+        return {QImage(),
+                faultText(fault, QString::fromLatin1(sandboxFailureText(SandboxFailure(m_header.detail))))};
     if (fault == PictureFault::TooManyPixels)
         return {QImage(),
                 faultText(fault, QString::number(m_header.width), QString::number(m_header.height))};
