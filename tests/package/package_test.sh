@@ -277,7 +277,7 @@ wrong=$(dpkg-deb --contents "$scratch/deb-077/$deb_name" |
   awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x|lrwxrwxrwx)$/ || $2 != "root/root" { print $1, $2, $NF }')
 members=$(ar tv "$scratch/deb-077/$deb_name" | awk '$1 != "rw-r--r--" { print $1, $NF }')
 [[ -z "$wrong$members" ]] && pass "packed under umask 077, folders are 755 and files 644 or 755, all root's" ||
-  fail "packed under umask 077: $(tr '\n' ' ' <<<"$wrong$members")"
+  fail "packed under umask 077: $(printf '%s\n%s' "$wrong" "$members" | tr '\n' ' ')"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in "${font_packages[@]}" libqt6widgets6; do
