@@ -294,7 +294,7 @@ bool installSystemCallFilter(bool opensFiles)
         filter.allow("openat", argumentBits(2, Writing, 0));
         filter.allow("open", argumentBits(1, Writing, 0));
         for (const char* name : {"getdents64", "readlink", "readlinkat", "access", "faccessat", "faccessat2",
-                                 "statfs", "fadvise64", "sysinfo"})
+                                 "statfs", "fadvise64"})
             filter.allow(name);
     } else {
         // A raster picture is decoded from memory: nothing is opened, not even for reading,
@@ -350,15 +350,20 @@ bool installSystemCallFilter(bool opensFiles)
     filter.allow("prctl", argumentIs(0, PR_SET_NAME)); // a thread's name
     // abort() signals the process itself; no other process can be signalled.
     filter.allow("tgkill", argumentIs(0, scmp_datum_t(::getpid())));
+    // glibc's qsort asks for the memory size before it sorts a large array, as fontconfig does
+    // when it orders every font by how well it covers text the named font lacks.
+    filter.allow("sysinfo");
     // Clocks and sleeps; fontconfig's and Qt's hash seeds.
     for (const char* name :
          {"clock_gettime", "clock_getres", "gettimeofday", "nanosleep", "clock_nanosleep", "getrandom"})
         filter.allow(name);
 #ifdef MOLVARA_SANITIZED
     // UndefinedBehaviorSanitizer checks that memory can be read by writing it into a pipe;
-    // AddressSanitizer gives every thread a stack of its own for signals.
+    // AddressSanitizer gives every thread a stack of its own for signals, and advises the kernel
+    // on its shadow memory in ways of its own.
     filter.allow("pipe2");
     filter.allow("sigaltstack");
+    filter.allow("madvise");
 #endif
     return filter.load();
 }
