@@ -130,7 +130,7 @@ int kernelLandlock()
 }
 
 // Whether this process may make a user namespace, asked in a child of its own.
-bool userNamespacesWork()
+[[maybe_unused]] bool userNamespacesWork()
 {
     const pid_t child = ::fork();
     if (child == 0)
@@ -461,7 +461,15 @@ void TestPictureLoader::whatTheSandboxForbidsEndsTheReader_data()
         return faultText(PictureFault::NoSandbox, QString::fromLatin1(sandboxFailureText(failure)));
     };
     const int landlock = kernelLandlock();
+    // A reader built with AddressSanitizer runs the sanitizer's thread, and a process of more
+    // than one thread cannot make a user namespace.
+#if defined(__SANITIZE_ADDRESS__)
+    const bool namespaces = false;
+#elif defined(__has_feature) && __has_feature(address_sanitizer)
+    const bool namespaces = false;
+#else
     const bool namespaces = userNamespacesWork();
+#endif
     QList<PlayedKernel> kernels{{"no Landlock", 0, true}, {"no Landlock, no user namespaces", 0, false}};
     if (landlock >= 1)
         kernels.prepend({"Landlock 1", 1, true});

@@ -13,6 +13,7 @@
 #include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
@@ -83,15 +84,25 @@ SandboxFailure failure(SandboxFailure step, const char* what, const QByteArray& 
 }
 
 // Landlock and the mount namespace bind the calling thread only, and a user namespace cannot be
-// entered by a process with more: a thread started before would stay outside.
-bool hasOneThread()
+// entered by a process with more: a thread started before would stay outside. AddressSanitizer
+// runs one of its own, which watches the reader's memory (hard_rss_limit_mb) and runs nothing
+// of the decoders; the filter binds it too.
+bool hasOnlyItsOwnThreads()
 {
+#ifdef MOLVARA_SANITIZED
+    constexpr int Allowed = 2;
+#else
+    constexpr int Allowed = 1;
+#endif
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return false;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("Threads:"))
-            return line.mid(8).trimmed() == "1";
+        if (line.startsWith("Threads:")) {
+            bool isNumber = false;
+            const int threads = line.mid(8).trimmed().toInt(&isNumber);
+            return isNumber && threads <= Allowed;
+        }
     return false;
 }
 
@@ -359,11 +370,13 @@ bool installSystemCallFilter(bool opensFiles)
         filter.allow(name);
 #ifdef MOLVARA_SANITIZED
     // UndefinedBehaviorSanitizer checks that memory can be read by writing it into a pipe;
-    // AddressSanitizer gives every thread a stack of its own for signals, and advises the kernel
-    // on its shadow memory in ways of its own.
+    // AddressSanitizer gives every thread a stack of its own for signals, advises the kernel on
+    // its shadow memory in ways of its own, and its thread measures the reader's memory, with
+    // getrusage as /proc cannot be read.
     filter.allow("pipe2");
     filter.allow("sigaltstack");
     filter.allow("madvise");
+    filter.allow("getrusage", argumentIs(0, scmp_datum_t(RUSAGE_SELF)));
 #endif
     return filter.load();
 }
@@ -380,7 +393,7 @@ SandboxFailure enterReaderSandbox(const ReaderConfinement& confinement)
 {
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
         return failure(SandboxFailure::NoNewPrivileges, "prctl(PR_SET_NO_NEW_PRIVS)");
-    if (!hasOneThread())
+    if (!hasOnlyItsOwnThreads())
         return failure(SandboxFailure::MoreThanOneThread, "more than one thread", {}, EBUSY);
     const bool opensFiles = !confinement.readableFolders.isEmpty();
     const int kernelVersion = landlockVersion();
