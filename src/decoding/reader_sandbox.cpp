@@ -356,8 +356,9 @@ bool installSystemCallFilter(bool opensFiles)
     for (const char* name : {"futex", "set_robust_list", "rseq", "sched_yield", "exit", "exit_group",
                              "rt_sigprocmask", "rt_sigaction", "rt_sigreturn", "getpid", "gettid"})
         filter.allow(name);
-    // How many threads to start: of this process only (0), not of others.
-    filter.allow("sched_getaffinity", argumentIs(0, 0));
+    // How many threads to start (Qt), and a thread's own attributes (glibc's pthread_getattr_np,
+    // which names the thread by its id, so any id: another's processors tell nothing of use).
+    filter.allow("sched_getaffinity");
     filter.allow("prctl", argumentIs(0, PR_SET_NAME)); // a thread's name
     // abort() signals the process itself; no other process can be signalled.
     filter.allow("tgkill", argumentIs(0, scmp_datum_t(::getpid())));
