@@ -10,12 +10,15 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -119,6 +122,70 @@ qint64 standardInputPosition(qint64 pid)
     return at < 0 ? -1 : info.mid(at + key.size()).split('\n').first().trimmed().toLongLong();
 }
 
+// The Landlock version this kernel offers, 0 for none.
+int kernelLandlock()
+{
+    const long version = ::syscall(SYS_landlock_create_ruleset, nullptr, 0, 1);
+    return version < 0 ? 0 : int(version);
+}
+
+// Whether this process may make a user namespace, asked in a child of its own.
+[[maybe_unused]] bool userNamespacesWork()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(::unshare(CLONE_NEWUSER) == 0 ? 0 : 1);
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// A header as the reader sends it, of this build unless told.
+QByteArray answerHeader(PictureFault fault, qint32 width, qint32 height, qint32 format = 0,
+                        quint32 detail = 0, QByteArrayView build = {})
+{
+    DecodedPictureHeader header;
+    header.fault = quint32(fault);
+    header.detail = detail;
+    header.width = width;
+    header.height = height;
+    header.format = format;
+    if (!build.isNull()) {
+        header.build = {};
+        std::copy(build.begin(), build.end(), header.build.begin());
+    }
+    return QByteArray(reinterpret_cast<const char*>(&header), sizeof header);
+}
+
+QByteArray pictureAnswer(qint32 width, qint32 height, qsizetype rowBytes = -1)
+{
+    const qint64 bytes = rowBytes < 0 ? wireRowBytes(width, QImage::Format_RGB32) * height : rowBytes;
+    return answerHeader(PictureFault::None, width, height, QImage::Format_RGB32) + QByteArray(bytes, '\x40');
+}
+
+// The peak of this process's resident memory, in bytes, since it was last reset.
+qint64 peakResidentBytes()
+{
+    return qint64(statusField(ownStatus(), "VmHWM")) * 1024;
+}
+
+// Everything this process writes to its standard error while `run` runs, caught in a file.
+template <typename Run> QByteArray standardErrorOf(Run run)
+{
+    QTemporaryFile caught;
+    if (!caught.open())
+        qFatal("cannot catch standard error");
+    std::fflush(stderr);
+    const int kept = ::dup(STDERR_FILENO);
+    ::dup2(caught.handle(), STDERR_FILENO);
+    run();
+    std::fflush(stderr);
+    ::dup2(kept, STDERR_FILENO);
+    ::close(kept);
+    caught.seek(0);
+    return caught.readAll();
+}
+
 // The reader a loader is running now.
 QProcess* runningReader(const PictureLoader& loader)
 {
@@ -157,6 +224,9 @@ private slots:
     void readerDecodesWithoutPrivilegesAndFiltered();
     void whatTheSandboxForbidsEndsTheReader_data();
     void whatTheSandboxForbidsEndsTheReader();
+    void readersStandardErrorIsBoundedAndPlain_data();
+    void readersStandardErrorIsBoundedAndPlain();
+    void answerLargerThanAskedForIsRefusedUnread();
     void hostileFiles_data();
     void hostileFiles();
     void slowPicturesEndAtTheReadersLimit_data();
@@ -194,6 +264,7 @@ private:
     QTemporaryDir m_dir;
     QString m_slowJpeg;
     QString m_smallBmp;
+    QString m_textEmf;
 };
 
 void TestPictureLoader::initTestCase()
@@ -201,6 +272,7 @@ void TestPictureLoader::initTestCase()
     QVERIFY(m_dir.isValid());
     m_slowJpeg = write("slow.jpg", progressiveJpeg(6000, 20000));
     m_smallBmp = write("small.bmp", encoded(twoColourImage(), "BMP"));
+    m_textEmf = write("text.emf", makeEmfWithText("Liberation Serif", "Hydrogen"));
 }
 
 void TestPictureLoader::filesAreRefusedBeforeAnyReaderRuns_data()
@@ -369,47 +441,202 @@ void TestPictureLoader::readerDecodesWithoutPrivilegesAndFiltered()
     loader.cancel();
 }
 
+// The kernels the trials are run on: this one, and those it can play (an older Landlock, none).
+struct PlayedKernel
+{
+    const char* name;
+    int landlock; // -1: this kernel's own
+    bool namespaces;
+};
+
 void TestPictureLoader::whatTheSandboxForbidsEndsTheReader_data()
 {
     QTest::addColumn<QByteArray>("trial");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<int>("landlock");
+    QTest::addColumn<bool>("namespaces");
     QTest::addColumn<QString>("reason"); // empty: the picture is shown
     const QString broke = faultText(PictureFault::BrokeSandbox);
-    // clang-format off
-    QTest::addRow("nothing tried")           << QByteArray() << QString();
-    QTest::addRow("opening a socket")        << QByteArray("socket") << broke;
-    QTest::addRow("opening a file for writing") << QByteArray("open-for-writing") << broke;
-    QTest::addRow("making a file, read-only") << QByteArray("create-read-only") << broke;
-    QTest::addRow("running a program")       << QByteArray("run-a-program") << broke;
-    QTest::addRow("starting a process")      << QByteArray("fork") << broke;
-    QTest::addRow("being traced")            << QByteArray("trace") << broke;
-    QTest::addRow("signalling the window")   << QByteArray("signal-the-window") << broke;
-    QTest::addRow("making executable memory") << QByteArray("executable-memory") << broke;
-    // Where Landlock is there, files outside the font folders cannot be opened, even for reading.
-    QTest::addRow("reading a file outside") << QByteArray("read-outside") << QString();
-    // clang-format on
+    const auto noSandbox = [](SandboxFailure failure) {
+        return faultText(PictureFault::NoSandbox, QString::fromLatin1(sandboxFailureText(failure)));
+    };
+    const int landlock = kernelLandlock();
+    // A reader built with AddressSanitizer runs the sanitizer's thread, and a process of more
+    // than one thread cannot make a user namespace.
+#if defined(__SANITIZE_ADDRESS__)
+    const bool namespaces = false;
+#elif defined(__has_feature) && __has_feature(address_sanitizer)
+    const bool namespaces = false;
+#else
+    const bool namespaces = userNamespacesWork();
+#endif
+    QList<PlayedKernel> kernels{{"no Landlock", 0, true}, {"no Landlock, no user namespaces", 0, false}};
+    if (landlock >= 1)
+        kernels.prepend({"Landlock 1", 1, true});
+    if (landlock >= 3) // Debian 12's own
+        kernels.prepend({"Landlock 3", 3, true});
+    if (landlock >= 1)
+        kernels.prepend({"this kernel's Landlock", -1, true});
+    const QString raster = m_smallBmp;
+    const QString metafile = m_textEmf;
+    for (const PlayedKernel& kernel : std::as_const(kernels)) {
+        const bool confinesFiles = kernel.landlock != 0 || (kernel.namespaces && namespaces);
+        const QString metafileShown = confinesFiles ? QString() : noSandbox(SandboxFailure::NoNamespace);
+        const auto row = [&](const char* what, const char* trial, const QString& picture,
+                             const QString& reason) {
+            QTest::addRow("%s: %s", kernel.name, what)
+                << QByteArray(trial) << picture << kernel.landlock << kernel.namespaces << reason;
+        };
+        row("nothing tried, raster", "", raster, QString());
+        row("nothing tried, metafile with text", "", metafile, metafileShown);
+        for (const QString& picture : {raster, metafile}) {
+            const bool isRaster = picture == raster;
+            // A metafile's reader that cannot shut itself in tries nothing.
+            const QString shut = isRaster ? broke : (confinesFiles ? broke : metafileShown);
+            const QString shown = isRaster ? QString() : metafileShown;
+            const char* kind = isRaster ? "raster" : "metafile";
+            const auto tried = [&](const char* what, const char* trial, const QString& reason) {
+                row(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(what), QLatin1String(kind))), trial,
+                    picture, reason);
+            };
+            tried("opening a socket", "socket", shut);
+            // A raster reader may open nothing: refused, as a library may look for a file.
+            tried("opening a file for writing", "open-for-writing", isRaster ? shown : shut);
+            tried("making a file, read-only", "create-read-only", isRaster ? shown : shut);
+            tried("running a program", "run-a-program", shut);
+            tried("starting a process", "fork", shut);
+            tried("being traced", "trace", shut);
+            tried("signalling the window", "signal-the-window", shut);
+            tried("making executable memory", "executable-memory", shut);
+            tried("giving the pipe an owner to signal", "pipe-owner", shut);
+            tried("giving the pipe a signal", "pipe-signal", shut);
+            tried("making the pipe signal", "pipe-asynchronous", shut);
+            tried("taking a lease on the picture", "lease", shut);
+            // Refused, not fatal: the picture is shown all the same.
+            tried("reading the picture's file again", "read-outside", shown);
+            tried("reading the window's memory", "read-window-memory", shown);
+        }
+        row("a second thread", "second-thread", raster, noSandbox(SandboxFailure::MoreThanOneThread));
+        if (kernel.landlock != 0) {
+            row("Landlock refusing the rule set", "", raster, noSandbox(SandboxFailure::LandlockRuleset));
+            row("Landlock refusing a rule", "", metafile, noSandbox(SandboxFailure::LandlockRule));
+            row("Landlock refusing to restrict", "", raster, noSandbox(SandboxFailure::LandlockRestrict));
+        }
+    }
 }
 
-// A reader with trials built in, run as the window runs the real one.
+// A reader with trials built in, run as the window runs the real one, on this kernel or as if
+// on another. Whatever it tries, no file is made, no other process is signalled, and a reader
+// that could not shut itself in says why.
 void TestPictureLoader::whatTheSandboxForbidsEndsTheReader()
 {
     QFETCH(QByteArray, trial);
+    QFETCH(QString, picture);
+    QFETCH(int, landlock);
+    QFETCH(bool, namespaces);
     QFETCH(QString, reason);
-    if (trial == "read-outside" && ::syscall(SYS_landlock_create_ruleset, nullptr, 0, 1) < 1)
-        QSKIP("this kernel has no Landlock");
     const QString outside = m_dir.filePath("written-by-the-reader");
-    qputenv("MOLVARA_READER_TRY", trial);
-    // The picture itself: the reader has it open already, but may not open it again.
-    qputenv("MOLVARA_READER_TRY_FILE", QFile::encodeName(trial == "read-outside" ? m_smallBmp : outside));
-    const auto unset = qScopeGuard([] {
-        qunsetenv("MOLVARA_READER_TRY");
-        qunsetenv("MOLVARA_READER_TRY_FILE");
+    const QByteArray tag = QTest::currentDataTag();
+    const QByteArray failing = tag.contains("refusing the rule set")  ? "ruleset"
+                               : tag.contains("refusing a rule")      ? "rule"
+                               : tag.contains("refusing to restrict") ? "restrict"
+                                                                      : "";
+    // Another process of the user, which a pipe's owner would be signalled as.
+    QProcess victim;
+    victim.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+    QVERIFY(victim.waitForStarted());
+    const auto endVictim = qScopeGuard([&] {
+        victim.kill();
+        victim.waitForFinished();
+    });
+    const QList<std::pair<const char*, QByteArray>> environment{
+        {"MOLVARA_READER_TRY", trial},
+        // The picture itself: the reader has it open already, but may not open it again.
+        {"MOLVARA_READER_TRY_FILE", QFile::encodeName(trial == "read-outside" ? picture : outside)},
+        {"MOLVARA_READER_TRY_PID", QByteArray::number(victim.processId())},
+        {"MOLVARA_READER_LANDLOCK", landlock < 0 ? QByteArray() : QByteArray::number(landlock)},
+        {"MOLVARA_READER_NO_NAMESPACES", namespaces ? QByteArray() : "1"},
+        {"MOLVARA_READER_FAIL_LANDLOCK", failing}};
+    for (const auto& [name, value] : environment)
+        if (!value.isEmpty())
+            qputenv(name, value);
+    const auto unset = qScopeGuard([&] {
+        for (const auto& [name, value] : environment)
+            qunsetenv(name);
     });
     PictureLoader loader(QStringLiteral(MOLVARA_PICTURE_READER_TRIALS), ReaderDeadline);
-    const std::optional<LoadedPicture> picture = load(loader, m_smallBmp);
-    QVERIFY(picture);
-    QCOMPARE(picture->failure, reason);
-    QCOMPARE(picture->image.isNull(), !reason.isEmpty());
+    std::optional<LoadedPicture> loaded;
+    const QByteArray said = standardErrorOf([&] { loaded = load(loader, picture); });
+    QVERIFY(loaded);
+    QCOMPARE(loaded->failure, reason);
+    QCOMPARE(loaded->image.isNull(), !reason.isEmpty());
     QVERIFY(!QFile::exists(outside));
+    QCOMPARE(victim.state(), QProcess::Running);
+    // Text in a metafile is drawn in fonts, whichever way the reader is shut in.
+    if (reason.isEmpty() && picture == m_textEmf) {
+        int dark = 0;
+        for (int y = 0; y < loaded->image.height(); ++y)
+            for (int x = 0; x < loaded->image.width(); ++x)
+                dark += qGray(loaded->image.pixel(x, y)) < 128 && qAlpha(loaded->image.pixel(x, y)) == 255;
+        QVERIFY2(dark >= 100, qPrintable(QString::number(dark)));
+    }
+    // The reason, as the kernel gave it, is in the window's report.
+    if (reason.contains(QLatin1String("shut itself in")))
+        QVERIFY2(said.contains("cannot shut itself in: "), said.constData());
+}
+
+// The reader's standard error reaches the window's own through the window, bounded and with no
+// control character: a flood stops the reader, escapes arrive as text.
+void TestPictureLoader::readersStandardErrorIsBoundedAndPlain_data()
+{
+    QTest::addColumn<QByteArray>("trial");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QByteArray>("reported"); // in the window's standard error
+    QTest::addRow("a flood of 256 MiB")
+        << QByteArray("flood-standard-error") << Undecodable << QByteArray("...xxxx");
+    QTest::addRow("escape sequences")
+        << QByteArray("escape-sequences") << QString()
+        << QByteArray("\\x1b]0;owned\\x07\\x1b[2J\\x1b[31mred\\x0dtext\\x1b[0m\n");
+}
+
+void TestPictureLoader::readersStandardErrorIsBoundedAndPlain()
+{
+    QFETCH(QByteArray, trial);
+    QFETCH(QString, reason);
+    QFETCH(QByteArray, reported);
+    qputenv("MOLVARA_READER_TRY", trial);
+    const auto unset = qScopeGuard([] { qunsetenv("MOLVARA_READER_TRY"); });
+    PictureLoader loader(QStringLiteral(MOLVARA_PICTURE_READER_TRIALS), ReaderDeadline);
+    std::optional<LoadedPicture> loaded;
+    const QByteArray said = standardErrorOf([&] { loaded = load(loader, m_smallBmp); });
+    QVERIFY(loaded);
+    QCOMPARE(loaded->failure, reason);
+    QVERIFY2(said.size() <= PictureLoader::ReaderErrorTail * 4 + 200,
+             qPrintable(QString::number(said.size())));
+    for (const char c : said)
+        QVERIFY2((uchar(c) >= 0x20 && uchar(c) != 0x7F) || c == '\n', qPrintable(QString::number(uchar(c))));
+    QVERIFY2(said.contains(reported), said.constData());
+    QVERIFY(said.startsWith("molvara: the picture reader \"" MOLVARA_PICTURE_READER_TRIALS "\" said:\n"));
+}
+
+// An answer far larger than the part of the picture asked for is refused at its header, before
+// the window makes room for it.
+void TestPictureLoader::answerLargerThanAskedForIsRefusedUnread()
+{
+    qputenv("MOLVARA_READER_TRY", "oversized-answer");
+    const auto unset = qScopeGuard([] { qunsetenv("MOLVARA_READER_TRY"); });
+    PictureLoader loader(QStringLiteral(MOLVARA_PICTURE_READER_TRIALS), ReaderDeadline);
+    // The peak of resident memory starts again from what is resident now.
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    QVERIFY(clear.open(QIODevice::WriteOnly) && clear.write("5") == 1);
+    clear.close();
+    const qint64 before = peakResidentBytes();
+    const std::optional<LoadedPicture> picture = load(loader, m_smallBmp, QSize(1016, 692));
+    QVERIFY(picture);
+    QCOMPARE(picture->failure, Undecodable);
+    // The 40000 x 1000 answer would take 160 MB.
+    QVERIFY2(peakResidentBytes() - before < 32 * 1024 * 1024,
+             qPrintable(QString::number(peakResidentBytes() - before)));
 }
 
 void TestPictureLoader::hostileFiles_data()
@@ -499,36 +726,83 @@ void TestPictureLoader::slowPicturesEndAtTheReadersLimit()
 void TestPictureLoader::misbehavingReaders_data()
 {
     QTest::addColumn<QByteArray>("script");
-    QTest::addColumn<QString>("reason");
-    // The header's first field, 0x4D565052 in the machine's order, in printf's octal.
-    const QByteArray magic = "\\122\\120\\126\\115";
+    QTest::addColumn<QSize>("shown");    // the part asked for; invalid: all
+    QTest::addColumn<QString>("reason"); // empty: the picture is shown
+    int answerCount = 0;
+    const auto answers = [&](const QByteArray& answer) {
+        const QString path = write(QStringLiteral("answer-%1").arg(++answerCount), answer);
+        return "cat '" + QFile::encodeName(path) + "'";
+    };
+    const QString otherBuild = QStringLiteral("the picture reader \"%1\" is of another build (%2, not %3)");
+    const auto thisBuildName = QString::fromLatin1(thisBuild().data());
+    // The header of a reader of an older build: magic, fault, width, height, format; then rows.
+    const QByteArray olderHeader = QByteArray::fromHex("5250564d"
+                                                       "00000000"
+                                                       "02000000"
+                                                       "02000000"
+                                                       "04000000");
+    const QSize all;
     // clang-format off
-    QTest::addRow("crashes")                << QByteArray("kill -SEGV $$") << Undecodable;
-    QTest::addRow("aborts")                 << QByteArray("kill -ABRT $$") << Undecodable;
-    QTest::addRow("runs out of CPU time")   << QByteArray("kill -XCPU $$") << TookTooLong;
-    QTest::addRow("ends with an error")     << QByteArray("exit 3") << Undecodable;
-    QTest::addRow("writes nothing")         << QByteArray("exit 0") << Undecodable;
-    QTest::addRow("sends a refusal")        << "printf '" + magic + "\\11\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0'" << CutShort;
-    QTest::addRow("sends a reason of its own") << "printf '" + magic + "\\3\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0'" << Undecodable;
-    QTest::addRow("speaks another language") << QByteArray("printf 'GIF89a and so on, twenty bytes'") << Undecodable;
-    QTest::addRow("announces 100,000 x 100,000 pixels")
-        << "printf '" + magic + "\\0\\0\\0\\0\\240\\206\\1\\0\\240\\206\\1\\0\\4\\0\\0\\0'" << Undecodable;
-    QTest::addRow("sends fewer rows than announced")
-        << "printf '" + magic + "\\0\\0\\0\\0\\2\\0\\0\\0\\2\\0\\0\\0\\4\\0\\0\\0abcdefgh'" << Undecodable;
-    QTest::addRow("sends more rows than announced")
-        << "printf '" + magic + "\\0\\0\\0\\0\\1\\0\\0\\0\\1\\0\\0\\0\\4\\0\\0\\0abcdefgh'" << Undecodable;
+    QTest::addRow("crashes")                << QByteArray("kill -SEGV $$") << all << Undecodable;
+    QTest::addRow("aborts")                 << QByteArray("kill -ABRT $$") << all << Undecodable;
+    QTest::addRow("runs out of CPU time")   << QByteArray("kill -XCPU $$") << all << TookTooLong;
+    QTest::addRow("ends with an error")     << QByteArray("exit 3") << all << Undecodable;
+    QTest::addRow("writes nothing")         << QByteArray("exit 0") << all << Undecodable;
+    QTest::addRow("speaks another language") << QByteArray("printf 'GIF89a and so on, fifty-six bytes of it, and more'") << all << Undecodable;
+    QTest::addRow("sends a picture")        << answers(pictureAnswer(2, 2)) << all << QString();
+    QTest::addRow("sends a refusal")        << answers(answerHeader(PictureFault::CutShort, 0, 0)) << all << CutShort;
+    QTest::addRow("sends a reason of its own") << answers(answerHeader(PictureFault::Unreadable, 0, 0)) << all << Undecodable;
+    QTest::addRow("sends a reason past the last") << answers(answerHeader(PictureFault(1000), 0, 0)) << all << Undecodable;
+    QTest::addRow("refuses a size that is too large")
+        << answers(answerHeader(PictureFault::TooManyPixels, 7000, 7000)) << all << "too large (7000 x 7000 pixels)";
+    QTest::addRow("refuses a size that is not too large")
+        << answers(answerHeader(PictureFault::TooManyPixels, 100, 100)) << all << Undecodable;
+    QTest::addRow("refuses a negative size")
+        << answers(answerHeader(PictureFault::TooManyPixels, INT_MIN, INT_MIN)) << all << Undecodable;
+    QTest::addRow("refuses with a size it has no use for")
+        << answers(answerHeader(PictureFault::CutShort, 5, 5)) << all << Undecodable;
+    QTest::addRow("refuses with a format")
+        << answers(answerHeader(PictureFault::CutShort, 0, 0, QImage::Format_RGB32)) << all << Undecodable;
+    QTest::addRow("cannot shut itself in")
+        << answers(answerHeader(PictureFault::NoSandbox, 0, 0, 0, quint32(SandboxFailure::LandlockRule))) << all
+        << "the picture could not be decoded (the picture reader cannot shut itself in here: Landlock refused a rule)";
+    QTest::addRow("cannot shut itself in, for a reason past the last")
+        << answers(answerHeader(PictureFault::NoSandbox, 0, 0, 0, 99)) << all << Undecodable;
+    QTest::addRow("cannot shut itself in, for no reason")
+        << answers(answerHeader(PictureFault::NoSandbox, 0, 0)) << all << Undecodable;
+    QTest::addRow("sends a picture with a reason")
+        << answers(answerHeader(PictureFault::None, 2, 2, QImage::Format_RGB32, 1) + QByteArray(16, 'x')) << all << Undecodable;
+    QTest::addRow("announces 100,000 x 100,000 pixels") << answers(pictureAnswer(100'000, 100'000, 0)) << all << Undecodable;
+    QTest::addRow("announces a negative size") << answers(pictureAnswer(-2, -2, 0)) << all << Undecodable;
+    QTest::addRow("announces another format")
+        << answers(answerHeader(PictureFault::None, 2, 2, QImage::Format_RGB888) + QByteArray(16, 'x')) << all << Undecodable;
+    QTest::addRow("sends fewer rows than announced") << answers(pictureAnswer(2, 2, 8)) << all << Undecodable;
+    QTest::addRow("sends more rows than announced") << answers(pictureAnswer(2, 2, 24)) << all << Undecodable;
+    QTest::addRow("sends exactly the part asked for") << answers(pictureAnswer(16, 8)) << QSize(16, 8) << QString();
+    QTest::addRow("sends a wider part than asked for") << answers(pictureAnswer(17, 8)) << QSize(16, 8) << Undecodable;
+    QTest::addRow("sends a higher part than asked for") << answers(pictureAnswer(16, 9)) << QSize(16, 8) << Undecodable;
+    QTest::addRow("is of another build")
+        << answers(answerHeader(PictureFault::None, 0, 0, 0, 0, "0.0.9 0123456789ab")) << all
+        << otherBuild.arg(m_dir.filePath("misbehaving"), "0.0.9 0123456789ab", thisBuildName);
+    QTest::addRow("is of another build, named with escapes")
+        << answers(answerHeader(PictureFault::None, 0, 0, 0, 0, "\x1b[2J\x7f\\")) << all
+        << otherBuild.arg(m_dir.filePath("misbehaving"), "\\x1b[2J\\x7f\\x5c", thisBuildName);
+    QTest::addRow("is of an older build, whose header is shorter")
+        << answers(olderHeader + QByteArray(16, 'x') + QByteArray(40, '\0')) << all
+        << otherBuild.arg(m_dir.filePath("misbehaving"), "unknown", thisBuildName);
     // clang-format on
 }
 
 void TestPictureLoader::misbehavingReaders()
 {
     QFETCH(QByteArray, script);
+    QFETCH(QSize, shown);
     QFETCH(QString, reason);
     PictureLoader loader(fakeReader("misbehaving", script), ReaderDeadline);
-    const std::optional<LoadedPicture> picture = load(loader, m_smallBmp);
+    const std::optional<LoadedPicture> picture = load(loader, m_smallBmp, shown);
     QVERIFY(picture);
-    QVERIFY(picture->image.isNull());
     QCOMPARE(picture->failure, reason);
+    QCOMPARE(picture->image.isNull(), !reason.isEmpty());
 }
 
 void TestPictureLoader::slowReaderIsKilledAtItsDeadlineWhileEventsRun()

@@ -43,6 +43,36 @@ enum class PictureFault : quint32
     BrokeSandbox,
 };
 
+// Why the reader could not shut itself in; sent with PictureFault::NoSandbox.
+enum class SandboxFailure : quint32
+{
+    None,
+    NoNewPrivileges,
+    MoreThanOneThread,
+    LandlockRuleset,
+    LandlockRule,
+    LandlockRestrict,
+    NoNamespace,
+    Filter,
+};
+
+inline const char* sandboxFailureText(SandboxFailure failure)
+{
+    switch (failure) {
+    // clang-format off
+    case SandboxFailure::None:              return "";
+    case SandboxFailure::NoNewPrivileges:   return "it cannot give up privileges";
+    case SandboxFailure::MoreThanOneThread: return "it runs more than one thread";
+    case SandboxFailure::LandlockRuleset:   return "Landlock refused its rule set";
+    case SandboxFailure::LandlockRule:      return "Landlock refused a rule";
+    case SandboxFailure::LandlockRestrict:  return "Landlock refused to restrict it";
+    case SandboxFailure::NoNamespace:       return "the kernel offers neither Landlock nor user namespaces";
+    case SandboxFailure::Filter:            return "its system call filter cannot be installed";
+        // clang-format on
+    }
+    return nullptr;
+}
+
 // The reasons a picture reader may send.
 inline bool isReaderFault(quint32 fault)
 {
@@ -78,7 +108,7 @@ inline const char* faultTemplate(PictureFault fault)
     case PictureFault::ForeignReference: return "not a picture this program reads (its drawing refers to other files)";
     case PictureFault::TookTooLong:      return "took too long";
     case PictureFault::ReaderFailed:     return "the picture could not be decoded";
-    case PictureFault::NoSandbox:        return "the picture could not be decoded (the picture reader cannot shut itself in here)";
+    case PictureFault::NoSandbox:        return "the picture could not be decoded (the picture reader cannot shut itself in here: %1)";
     case PictureFault::BrokeSandbox:     return "the picture could not be decoded (its reader tried what its sandbox forbids)";
         // clang-format on
     }

@@ -20,6 +20,7 @@
 #include <sys/mman.h>
 #include <sys/ptrace.h>
 #include <sys/socket.h>
+#include <thread>
 #endif
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -103,13 +104,17 @@ QImage inWireFormat(const QImage& image)
                                                          : QImage::Format_RGB32);
 }
 
-bool send(const DecodedPicture& decoded)
+bool send(const DecodedPicture& decoded, SandboxFailure sandbox = SandboxFailure::None)
 {
     DecodedPictureHeader header;
     header.fault = quint32(decoded.fault);
+    header.detail = quint32(sandbox);
     if (decoded.fault != PictureFault::None) {
-        header.width = decoded.size.width();
-        header.height = decoded.size.height();
+        // The window takes a size with this refusal only, and the declared one only.
+        if (decoded.fault == PictureFault::TooManyPixels) {
+            header.width = decoded.size.width();
+            header.height = decoded.size.height();
+        }
         return writeAll(&header, sizeof header);
     }
     const QImage image = inWireFormat(decoded.image);
@@ -152,14 +157,66 @@ bool parentIsTheStarter(int argc, char** argv)
 }
 
 #ifdef MOLVARA_READER_TRIALS
-// For the tests only, in a reader of their own: MOLVARA_READER_TRY names something a subverted
-// decoder would try once the sandbox is closed. What the filter forbids kills the reader; a file
-// outside the readable folders, named by MOLVARA_READER_TRY_FILE, must not open, and the reader
-// ends with status 97 if it does.
+// For the tests only, in a reader of their own.
+//
+// Before the sandbox closes, the reader plays another kernel: MOLVARA_READER_LANDLOCK names the
+// Landlock version it uses (at most the kernel's; 0: none), MOLVARA_READER_NO_NAMESPACES that it
+// may not make user namespaces, MOLVARA_READER_FAIL_LANDLOCK (ruleset, rule, restrict) the
+// Landlock call that is made to fail; MOLVARA_READER_TRY=second-thread starts a thread.
+//
+// Once the sandbox is closed, MOLVARA_READER_TRY names something a subverted decoder would try.
+// What the filter forbids kills the reader; a file outside the readable folders, named by
+// MOLVARA_READER_TRY_FILE, must not open, nor the window's memory, and the reader ends with
+// status 97 if either does. Other trials misuse the standard error or the answer.
+// The window, asked before the sandbox closes: getppid is not allowed after.
+pid_t theWindow = 0;
+
+ReaderConfinement trialConfinement(ReaderConfinement confinement)
+{
+    theWindow = ::getppid();
+    bool given = false;
+    const int landlock = qEnvironmentVariableIntValue("MOLVARA_READER_LANDLOCK", &given);
+    if (given)
+        confinement.landlock = landlock;
+    confinement.namespaces = !qEnvironmentVariableIsSet("MOLVARA_READER_NO_NAMESPACES");
+    const QByteArray failing = qgetenv("MOLVARA_READER_FAIL_LANDLOCK");
+    if (failing == "ruleset")
+        confinement.failLandlockAt = SandboxFailure::LandlockRuleset;
+    else if (failing == "rule")
+        confinement.failLandlockAt = SandboxFailure::LandlockRule;
+    else if (failing == "restrict")
+        confinement.failLandlockAt = SandboxFailure::LandlockRestrict;
+    if (qgetenv("MOLVARA_READER_TRY") == "second-thread")
+        std::thread([] { ::pause(); }).detach();
+    return confinement;
+}
+
+void writeToStandardError(const QByteArray& bytes, qint64 times)
+{
+    for (qint64 i = 0; i < times; ++i)
+        if (::write(STDERR_FILENO, bytes.constData(), size_t(bytes.size())) < 0)
+            return;
+}
+
+// An answer of the size named, whatever the window asked for: the header, then rows of grey.
+void answerWithSize(qint32 width, qint32 height)
+{
+    DecodedPictureHeader header;
+    header.width = width;
+    header.height = height;
+    header.format = QImage::Format_RGB32;
+    writeAll(&header, sizeof header);
+    const QByteArray row(qsizetype(wireRowBytes(width, QImage::Format_RGB32)), '\x80');
+    for (qint32 y = 0; y < height && writeAll(row.constData(), row.size()); ++y) {
+    }
+    ::_exit(0);
+}
+
 void tryWhatTheSandboxForbids()
 {
     const QByteArray trial = qgetenv("MOLVARA_READER_TRY");
     const QByteArray file = qgetenv("MOLVARA_READER_TRY_FILE");
+    const pid_t victim = pid_t(qEnvironmentVariableIntValue("MOLVARA_READER_TRY_PID"));
     if (trial == "socket")
         ::socket(AF_INET, SOCK_STREAM, 0);
     else if (trial == "open-for-writing")
@@ -173,11 +230,31 @@ void tryWhatTheSandboxForbids()
     else if (trial == "trace")
         ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
     else if (trial == "signal-the-window")
-        ::kill(::getppid(), SIGCONT);
+        ::kill(theWindow, SIGCONT);
     else if (trial == "executable-memory")
         ::mmap(nullptr, 4096, PROT_READ | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     else if (trial == "read-outside" && ::open(file.constData(), O_RDONLY | O_CLOEXEC) >= 0)
         ::_exit(97);
+    else if (trial == "read-window-memory" &&
+             ::open(QByteArray("/proc/" + QByteArray::number(theWindow) + "/mem").constData(),
+                    O_RDONLY | O_CLOEXEC) >= 0)
+        ::_exit(97);
+    // The pipe to the window made to signal another process when the window reads it.
+    else if (trial == "pipe-owner")
+        ::fcntl(STDOUT_FILENO, F_SETOWN, victim);
+    else if (trial == "pipe-signal")
+        ::fcntl(STDOUT_FILENO, F_SETSIG, SIGKILL);
+    else if (trial == "pipe-asynchronous")
+        ::fcntl(STDOUT_FILENO, F_SETFL, ::fcntl(STDOUT_FILENO, F_GETFL) | O_ASYNC);
+    // A lease on the picture's file: whoever opens it for writing would wait.
+    else if (trial == "lease")
+        ::fcntl(STDIN_FILENO, F_SETLEASE, F_RDLCK);
+    else if (trial == "flood-standard-error")
+        writeToStandardError(QByteArray(1 << 20, 'x'), 256);
+    else if (trial == "escape-sequences")
+        writeToStandardError("\x1b]0;owned\x07\x1b[2J\x1b[31mred\rtext\x1b[0m\n", 1);
+    else if (trial == "oversized-answer")
+        answerWithSize(40000, 1000);
 }
 #endif
 
@@ -200,9 +277,12 @@ int main(int argc, char** argv)
     const PictureFile file = readOpenFile(STDIN_FILENO);
     if (file.fault != PictureFault::None)
         return send({QImage(), file.fault, {}}) ? 0 : 1;
-    const QStringList readableFolders = loadWhatDecodingNeeds(file.bytes);
-    if (!enterReaderSandbox(readableFolders))
-        return send({QImage(), PictureFault::NoSandbox, {}}) ? 0 : 1;
+    ReaderConfinement confinement{loadWhatDecodingNeeds(file.bytes)};
+#ifdef MOLVARA_READER_TRIALS
+    confinement = trialConfinement(confinement);
+#endif
+    if (const SandboxFailure failure = enterReaderSandbox(confinement); failure != SandboxFailure::None)
+        ::_exit(send({QImage(), PictureFault::NoSandbox, {}}, failure) ? 0 : 1);
 #ifdef MOLVARA_READER_TRIALS
     tryWhatTheSandboxForbids();
 #endif

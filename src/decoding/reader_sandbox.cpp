@@ -1,16 +1,24 @@
 #include "reader_sandbox.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/landlock.h>
 #include <sched.h>
 #include <seccomp.h>
 #include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define MOLVARA_SANITIZED 1
@@ -67,14 +75,44 @@ private:
     int m_value;
 };
 
+// The step that failed, with what the kernel said, for the window's report.
+SandboxFailure failure(SandboxFailure step, const char* what, const QByteArray& where = {}, int error = errno)
+{
+    std::fprintf(stderr, "molvara-picture-reader: cannot shut itself in: %s%s%s: %s\n", what,
+                 where.isEmpty() ? "" : " ", where.constData(), std::strerror(error));
+    return step;
+}
+
+// Landlock and the mount namespace bind the calling thread only, and a user namespace cannot be
+// entered by a process with more: a thread started before would stay outside. AddressSanitizer
+// runs one of its own, which watches the reader's memory (hard_rss_limit_mb) and runs nothing
+// of the decoders; the filter binds it too.
+bool hasOnlyItsOwnThreads()
+{
+#ifdef MOLVARA_SANITIZED
+    constexpr int Allowed = 2;
+#else
+    constexpr int Allowed = 1;
+#endif
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("Threads:")) {
+            bool isNumber = false;
+            const int threads = line.mid(8).trimmed().toInt(&isNumber);
+            return isNumber && threads <= Allowed;
+        }
+    return false;
+}
+
 // Reading is allowed beneath each folder, nothing else anywhere: no writing, making or removing
 // files, no running programs and, where the kernel knows them, no network and no signals or
-// abstract sockets outside the process. Said nothing of where Landlock is missing.
-void confineFiles(const QStringList& readableFolders)
+// abstract sockets outside the process. What versions before 6 lack, the system call filter
+// forbids anyway (sockets, truncating, linking, renaming, ioctl, signals to others).
+SandboxFailure confineFilesWithLandlock(const ReaderConfinement& confinement)
 {
-    const int version = landlockVersion();
-    if (version < 1)
-        return;
+    const int version = confinement.landlock;
     RulesetAttributes attributes{FileRightsOfVersion1, 0, 0};
     size_t attributesSize = sizeof attributes.handledFileAccess;
     if (version >= 2)
@@ -91,20 +129,114 @@ void confineFiles(const QStringList& readableFolders)
         attributes.scoped = AbstractSocketsAndSignals;
         attributesSize = sizeof attributes;
     }
-    const Descriptor ruleset(int(::syscall(SYS_landlock_create_ruleset, &attributes, attributesSize, 0)));
+    const bool breakRuleset = confinement.failLandlockAt == SandboxFailure::LandlockRuleset;
+    const Descriptor ruleset(int(
+        ::syscall(SYS_landlock_create_ruleset, &attributes, breakRuleset ? size_t(1) : attributesSize, 0)));
     if (ruleset.value() < 0)
-        return;
-    for (const QString& folder : readableFolders) {
-        const Descriptor path(::open(QFile::encodeName(folder).constData(), O_PATH | O_CLOEXEC));
+        return failure(SandboxFailure::LandlockRuleset, "landlock_create_ruleset");
+    for (const QString& folder : confinement.readableFolders) {
+        const QByteArray name = QFile::encodeName(folder);
+        const Descriptor path(::open(name.constData(), O_PATH | O_CLOEXEC));
         struct stat status
         {
         };
+        // fontconfig names folders a user may never have made: nothing there to allow.
         if (path.value() < 0 || ::fstat(path.value(), &status) != 0)
             continue;
-        const PathBeneath rule{S_ISDIR(status.st_mode) ? ReadFile | ReadFolder : ReadFile, path.value()};
-        ::syscall(SYS_landlock_add_rule, ruleset.value(), PathBeneathRule, &rule, 0);
+        const bool breakRule = confinement.failLandlockAt == SandboxFailure::LandlockRule;
+        const PathBeneath rule{S_ISDIR(status.st_mode) ? ReadFile | ReadFolder : ReadFile,
+                               breakRule ? -1 : path.value()};
+        if (::syscall(SYS_landlock_add_rule, ruleset.value(), PathBeneathRule, &rule, 0) != 0)
+            return failure(SandboxFailure::LandlockRule, "landlock_add_rule", name);
     }
-    ::syscall(SYS_landlock_restrict_self, ruleset.value(), 0);
+    const bool breakRestrict = confinement.failLandlockAt == SandboxFailure::LandlockRestrict;
+    if (::syscall(SYS_landlock_restrict_self, breakRestrict ? -1 : ruleset.value(), 0) != 0)
+        return failure(SandboxFailure::LandlockRestrict, "landlock_restrict_self");
+    return SandboxFailure::None;
+}
+
+bool writeWhole(const char* path, const QByteArray& text)
+{
+    const Descriptor file(::open(path, O_WRONLY | O_CLOEXEC));
+    return file.value() >= 0 && ::write(file.value(), text.constData(), size_t(text.size())) == text.size();
+}
+
+// The mount flags a bind mount of `path` must keep: in a user namespace, those of the original
+// that the kernel locks (nosuid, nodev, noexec, the access time flags) cannot be dropped.
+unsigned long lockedFlagsOf(const char* path)
+{
+    struct statvfs status
+    {
+    };
+    if (::statvfs(path, &status) != 0)
+        return 0;
+    unsigned long flags = 0;
+    for (const auto& [kept, mountFlag] :
+         {std::pair{ST_NOATIME, MS_NOATIME}, std::pair{ST_NODIRATIME, MS_NODIRATIME},
+          std::pair{ST_RELATIME, MS_RELATIME}})
+        if (status.f_flag & kept)
+            flags |= mountFlag;
+    return flags;
+}
+
+// Without Landlock: a mount namespace of the reader's own whose root is an empty, read-only
+// folder in memory that holds only the readable folders, bound read-only at their own paths.
+// Nothing else of the file system, not even /proc, can be named any more. The user namespace
+// that allows it gives no rights outside it, and the filter forbids mounting anything after.
+SandboxFailure confineFilesWithNamespaces(const ReaderConfinement& confinement)
+{
+    if (!confinement.namespaces)
+        return failure(SandboxFailure::NoNamespace, "unshare", {}, ENOSYS);
+    const QByteArray user = QByteArray::number(::getuid());
+    const QByteArray group = QByteArray::number(::getgid());
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return failure(SandboxFailure::NoNamespace, "unshare");
+    // The same user and group inside as outside, so that files are read with the same rights.
+    if (!writeWhole("/proc/self/setgroups", "deny") ||
+        !writeWhole("/proc/self/uid_map", user + ' ' + user + " 1") ||
+        !writeWhole("/proc/self/gid_map", group + ' ' + group + " 1"))
+        return failure(SandboxFailure::NoNamespace, "user namespace map");
+    constexpr unsigned long Closed = MS_NOSUID | MS_NODEV | MS_NOEXEC;
+    // /tmp is there on every system; the mount covers it inside this namespace only.
+    const QByteArray root = "/tmp";
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("molvara-picture-reader", root.constData(), "tmpfs", Closed, "size=64k,mode=0755") != 0)
+        return failure(SandboxFailure::NoNamespace, "mount", root);
+    QStringList folders;
+    for (const QString& folder : confinement.readableFolders) {
+        const QString real = QFileInfo(folder).canonicalFilePath();
+        if (!real.isEmpty())
+            folders.append(real);
+    }
+    folders.sort(); // a folder before those beneath it, which it holds already
+    QString bound;
+    for (const QString& folder : std::as_const(folders)) {
+        if (!bound.isEmpty() && (folder == bound || folder.startsWith(bound + u'/')))
+            continue;
+        const QByteArray source = QFile::encodeName(folder);
+        const QByteArray target = root + source;
+        const bool isFolder = QFileInfo(folder).isDir();
+        const bool madeTarget =
+            isFolder
+                ? QDir().mkpath(QFile::decodeName(target))
+                : QDir().mkpath(QFileInfo(QFile::decodeName(target)).path()) &&
+                      Descriptor(::open(target.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644)).value() >=
+                          0;
+        if (!madeTarget ||
+            ::mount(source.constData(), target.constData(), nullptr, MS_BIND | MS_REC, nullptr) != 0)
+            return failure(SandboxFailure::NoNamespace, "bind", source);
+        // Read-only too, though the filter already refuses every way of writing.
+        ::mount(nullptr, target.constData(), nullptr,
+                MS_REMOUNT | MS_BIND | MS_RDONLY | Closed | lockedFlagsOf(source.constData()), nullptr);
+        if (isFolder)
+            bound = folder;
+    }
+    // The new root over the old, which is then let go of.
+    if (::chdir(root.constData()) != 0 || ::syscall(SYS_pivot_root, ".", ".") != 0 ||
+        ::umount2(".", MNT_DETACH) != 0 || ::chdir("/") != 0)
+        return failure(SandboxFailure::NoNamespace, "pivot_root", root);
+    ::mount(nullptr, "/", nullptr, MS_REMOUNT | MS_RDONLY | Closed, nullptr);
+    return SandboxFailure::None;
 }
 
 class SystemCallFilter
@@ -154,49 +286,98 @@ scmp_arg_cmp argumentBits(unsigned argument, scmp_datum_t mask, scmp_datum_t val
     return {argument, SCMP_CMP_MASKED_EQ, mask, value};
 }
 
-bool installSystemCallFilter()
+// Every call allowed, with the arguments it is allowed with, and why decoding needs it.
+bool installSystemCallFilter(bool opensFiles)
 {
     // Flags with which open would write, truncate or make a file.
     constexpr scmp_datum_t Writing =
         O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND | (O_TMPFILE & ~O_DIRECTORY);
-    constexpr scmp_datum_t Thread = CLONE_THREAD;
     SystemCallFilter filter;
-    // The decoded picture to the window, messages to its standard error, wake-ups of the event
-    // loop; no descriptor open for writing can be made.
+    // The decoded picture to the window, messages to its standard error (a pipe the window
+    // reads with a cap), wake-ups of the event loop. The descriptors are the reader's own; none
+    // open for writing can be made. lseek: FreeType reads fonts through stdio.
     for (const char* name : {"read", "readv", "pread64", "write", "writev", "lseek", "close"})
         filter.allow(name);
-    // Fonts that text in a metafile asks for are opened when it is drawn, and fontconfig looks at
-    // its folders first: for reading only, and only in those folders where Landlock is there.
-    filter.allow("openat", argumentBits(2, Writing, 0));
-    filter.allow("open", argumentBits(1, Writing, 0));
-    for (const char* name : {"fstat", "newfstatat", "statx", "fstatfs", "statfs", "fadvise64", "getdents64",
-                             "readlink", "readlinkat", "access", "faccessat", "faccessat2", "fcntl"})
+    if (opensFiles) {
+        // Fonts that text in a metafile asks for are opened as it is drawn, and fontconfig looks
+        // at its folders first: for reading only, and only in those folders (Landlock, or the
+        // mount namespace that holds nothing else).
+        filter.allow("openat", argumentBits(2, Writing, 0));
+        filter.allow("open", argumentBits(1, Writing, 0));
+        for (const char* name : {"getdents64", "readlink", "readlinkat", "access", "faccessat", "faccessat2",
+                                 "statfs", "fadvise64"})
+            filter.allow(name);
+    } else {
+        // A raster picture is decoded from memory: nothing is opened, not even for reading,
+        // whether or not Landlock is there. Refused rather than fatal, as a library may look.
+        filter.refuse("openat", EACCES);
+        filter.refuse("open", EACCES);
+    }
+    // Looking at the descriptors the reader has: its picture, the fonts it opened. glibc's
+    // fstat is newfstatat with an empty path; a raster reader looks at no path.
+    for (const char* name : {"fstat", "fstatfs"})
         filter.allow(name);
-    // Memory, but no new executable memory: everything that runs was loaded before.
-    filter.allow("mmap", argumentBits(2, PROT_EXEC, 0));
+    if (opensFiles) {
+        filter.allow("newfstatat");
+        filter.allow("statx");
+    } else {
+        filter.allow("newfstatat", argumentBits(3, AT_EMPTY_PATH, AT_EMPTY_PATH));
+        filter.allow("statx", argumentBits(2, AT_EMPTY_PATH, AT_EMPTY_PATH));
+    }
+    // fcntl only to read and set a descriptor's own flags and to copy it above the standard
+    // ones: no owner or signal for the pipe (F_SETOWN, F_SETSIG, O_ASYNC would signal any
+    // process of the user), no lease, no lock.
+    for (const scmp_datum_t command : {F_GETFD, F_SETFD, F_GETFL, F_DUPFD_CLOEXEC})
+        filter.allow("fcntl", argumentIs(1, command));
+    filter.allow("fcntl", argumentIs(1, F_SETFL), argumentBits(2, O_ASYNC, 0));
+    // Memory, but no new executable memory: everything that runs was loaded before. Nothing
+    // locked in memory, no huge pages, no stack that grows by itself.
+    constexpr scmp_datum_t StrangeMappings = MAP_LOCKED | MAP_GROWSDOWN | MAP_HUGETLB | MAP_SYNC;
+    filter.allow("mmap", argumentBits(2, PROT_EXEC, 0), argumentBits(3, StrangeMappings, 0));
     filter.allow("mprotect", argumentBits(2, PROT_EXEC, 0));
-    for (const char* name : {"munmap", "mremap", "brk", "madvise"})
+    for (const char* name : {"munmap", "mremap", "brk"})
         filter.allow(name);
-    // Threads, which Qt starts to convert and scale large pictures, but no processes. clone3
-    // hides its flags from the filter: refused, glibc falls back to clone.
-    filter.allow("clone", argumentBits(0, Thread, Thread));
+    // malloc gives memory back and glibc's threads their stacks' unused part; nothing else
+    // (no merging, poisoning, copying into children).
+    for (const scmp_datum_t advice :
+         {MADV_DONTNEED, MADV_FREE, MADV_WILLNEED, MADV_HUGEPAGE, MADV_NOHUGEPAGE})
+        filter.allow("madvise", argumentIs(2, advice));
+    // Threads, which Qt starts to convert and scale large pictures, but no processes and no
+    // namespaces: clone only with CLONE_THREAD and nothing that makes a namespace or traces.
+    // clone3 hides its flags from the filter: refused, glibc falls back to clone.
+    constexpr scmp_datum_t Required = CLONE_THREAD | CLONE_VM | CLONE_SIGHAND;
+    constexpr scmp_datum_t Forbidden = CLONE_NEWNS | CLONE_NEWUSER | CLONE_NEWPID | CLONE_NEWNET |
+                                       CLONE_NEWIPC | CLONE_NEWUTS | CLONE_NEWCGROUP | CLONE_PTRACE |
+                                       CLONE_UNTRACED | CLONE_PARENT | CLONE_VFORK;
+    filter.allow("clone", argumentBits(0, Required | Forbidden, Required));
     filter.refuse("clone3", ENOSYS);
     filter.allow("eventfd2"); // the event loop Qt gives every thread it starts
-    for (const char* name :
-         {"futex", "set_robust_list", "rseq", "sched_yield", "sched_getaffinity", "exit", "exit_group",
-          "rt_sigprocmask", "rt_sigaction", "rt_sigreturn", "getpid", "gettid"})
+    // Waiting, thread bookkeeping, and signal masks and handlers of its own.
+    for (const char* name : {"futex", "set_robust_list", "rseq", "sched_yield", "exit", "exit_group",
+                             "rt_sigprocmask", "rt_sigaction", "rt_sigreturn", "getpid", "gettid"})
         filter.allow(name);
+    // How many threads to start (Qt), and a thread's own attributes (glibc's pthread_getattr_np,
+    // which names the thread by its id, so any id: another's processors tell nothing of use).
+    filter.allow("sched_getaffinity");
     filter.allow("prctl", argumentIs(0, PR_SET_NAME)); // a thread's name
     // abort() signals the process itself; no other process can be signalled.
     filter.allow("tgkill", argumentIs(0, scmp_datum_t(::getpid())));
+    // glibc's qsort asks for the memory size before it sorts a large array, as fontconfig does
+    // when it orders every font by how well it covers text the named font lacks.
+    filter.allow("sysinfo");
+    // Clocks and sleeps; fontconfig's and Qt's hash seeds.
     for (const char* name :
          {"clock_gettime", "clock_getres", "gettimeofday", "nanosleep", "clock_nanosleep", "getrandom"})
         filter.allow(name);
 #ifdef MOLVARA_SANITIZED
     // UndefinedBehaviorSanitizer checks that memory can be read by writing it into a pipe;
-    // AddressSanitizer gives every thread a stack of its own for signals.
+    // AddressSanitizer gives every thread a stack of its own for signals, advises the kernel on
+    // its shadow memory in ways of its own, and its thread measures the reader's memory, with
+    // getrusage as /proc cannot be read.
     filter.allow("pipe2");
     filter.allow("sigaltstack");
+    filter.allow("madvise");
+    filter.allow("getrusage", argumentIs(0, scmp_datum_t(RUSAGE_SELF)));
 #endif
     return filter.load();
 }
@@ -209,12 +390,29 @@ int landlockVersion()
     return version < 0 ? 0 : int(version);
 }
 
-bool enterReaderSandbox(const QStringList& readableFolders)
+SandboxFailure enterReaderSandbox(const ReaderConfinement& confinement)
 {
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
-        return false;
-    confineFiles(readableFolders);
-    return installSystemCallFilter();
+        return failure(SandboxFailure::NoNewPrivileges, "prctl(PR_SET_NO_NEW_PRIVS)");
+    if (!hasOnlyItsOwnThreads())
+        return failure(SandboxFailure::MoreThanOneThread, "more than one thread", {}, EBUSY);
+    const bool opensFiles = !confinement.readableFolders.isEmpty();
+    const int kernelVersion = landlockVersion();
+    const int landlock = confinement.landlock < 0 ? kernelVersion : qMin(confinement.landlock, kernelVersion);
+    // A raster reader opens nothing, which the filter alone ensures; its Landlock domain also
+    // keeps it from other processes' memory. Version 1 is enough: the filter forbids what later
+    // ones add.
+    SandboxFailure confined = SandboxFailure::None;
+    if (landlock >= 1)
+        confined = confineFilesWithLandlock(
+            {confinement.readableFolders, landlock, confinement.namespaces, confinement.failLandlockAt});
+    else if (opensFiles)
+        confined = confineFilesWithNamespaces(confinement);
+    if (confined != SandboxFailure::None)
+        return confined;
+    if (!installSystemCallFilter(opensFiles))
+        return failure(SandboxFailure::Filter, "seccomp", {}, EINVAL);
+    return SandboxFailure::None;
 }
 
 } // namespace molvara

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -81,6 +83,45 @@ LoadedPicture cannotRun(const QString& readerPath, const QString& reason)
                           .arg(QDir::toNativeSeparators(readerPath), reason)};
 }
 
+// Text from a reader as it may be shown or logged: printable ASCII only, the rest as \xNN, so
+// that no escape sequence reaches a terminal and no line of the log is rewritten.
+QByteArray printable(QByteArrayView text, bool keepNewLines)
+{
+    QByteArray shown;
+    for (const char c : text) {
+        const auto byte = uchar(c);
+        if ((byte >= 0x20 && byte < 0x7F && byte != '\\') || (keepNewLines && byte == '\n'))
+            shown += c;
+        else
+            shown += "\\x" + QByteArray::number(byte, 16).rightJustified(2, '0');
+    }
+    return shown;
+}
+
+QString buildName(const BuildIdentity& build)
+{
+    const auto end = std::find(build.begin(), build.end(), '\0');
+    const QByteArray name = printable(QByteArrayView(build.data(), end - build.begin()), false);
+    return name.isEmpty() ? QStringLiteral("unknown") : QString::fromLatin1(name);
+}
+
+// A refusal is one of the reader's own reasons, with nothing the reason does not use; a size it
+// names must be one that is indeed too large.
+bool isWellFormedRefusal(const DecodedPictureHeader& header)
+{
+    if (!isReaderFault(header.fault) || header.format != 0)
+        return false;
+    const auto fault = PictureFault(header.fault);
+    const bool sandboxReason =
+        header.detail > quint32(SandboxFailure::None) && header.detail <= quint32(SandboxFailure::Filter);
+    if (fault == PictureFault::NoSandbox ? !sandboxReason : header.detail != 0)
+        return false;
+    if (fault == PictureFault::TooManyPixels)
+        return header.width > 0 && header.height > 0 &&
+               qint64(header.width) * header.height > MaxPicturePixels;
+    return header.width == 0 && header.height == 0;
+}
+
 } // namespace
 
 PictureLoader::PictureLoader(QString readerPath, std::chrono::milliseconds deadline, QObject* parent)
@@ -150,6 +191,10 @@ void PictureLoader::startReader(int fileDescriptor, QSize shown)
     m_pixelBytes = 0;
     m_timedOut = false;
     m_outputBroken = false;
+    m_errorsFlooded = false;
+    m_shown = shown;
+    m_errorBytes = 0;
+    m_errorTail.clear();
 
     m_reader = new QProcess(this);
     m_reader->setProgram(m_readerPath);
@@ -161,13 +206,16 @@ void PictureLoader::startReader(int fileDescriptor, QSize shown)
                   << QStringLiteral("%1x%2").arg(shown.width()).arg(shown.height());
     m_reader->setArguments(arguments);
     m_reader->setInputChannelMode(QProcess::ForwardedInputChannel);
-    m_reader->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Its standard error comes to the window, which keeps its end: the reader never writes to
+    // the window's own, a log it could rewrite or a terminal it could send escapes to.
+    m_reader->setProcessChannelMode(QProcess::SeparateChannels);
     // The opened file becomes the reader's standard input: it never opens a path of its own.
     m_reader->setChildProcessModifier([fileDescriptor] {
         if (::dup2(fileDescriptor, STDIN_FILENO) < 0)
             ::_exit(127);
     });
     connect(m_reader, &QProcess::readyReadStandardOutput, this, &PictureLoader::readOutput);
+    connect(m_reader, &QProcess::readyReadStandardError, this, &PictureLoader::readErrors);
     connect(m_reader, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
         readerFinished(exitCode, status == QProcess::CrashExit);
     });
@@ -210,16 +258,55 @@ void PictureLoader::readOutput()
     }
 }
 
-// The size announced is checked against the limits before anything is allocated for it.
+// Keeps the end of what the reader writes on its standard error; one that writes far more than
+// a reader has to say is stopped, before it costs the window more than reading a little.
+void PictureLoader::readErrors()
+{
+    if (!m_reader)
+        return;
+    const QByteArray errors = m_reader->readAllStandardError();
+    m_errorBytes += errors.size();
+    m_errorTail = (m_errorTail + errors).right(ReaderErrorTail);
+    if (m_errorBytes > ReaderErrorCap && !m_errorsFlooded) {
+        m_errorsFlooded = true;
+        rejectOutput();
+    }
+}
+
+// What the reader said, on the window's standard error, with what is not plain text escaped.
+void PictureLoader::reportErrors()
+{
+    if (m_errorTail.isEmpty())
+        return;
+    QByteArray lines = printable(m_errorTail, true);
+    if (m_errorBytes > m_errorTail.size())
+        lines.prepend("...");
+    if (!lines.endsWith('\n'))
+        lines += '\n';
+    std::fprintf(stderr, "molvara: the picture reader \"%s\" said:\n%s", qPrintable(m_readerPath),
+                 lines.constData());
+    m_errorTail.clear();
+}
+
+bool PictureLoader::fromAnotherBuild() const
+{
+    return m_headerBytes >= qsizetype(offsetof(DecodedPictureHeader, fault)) &&
+           m_header.magic == DecodedPictureHeader::Magic && m_header.build != thisBuild();
+}
+
+// The size announced is checked against the limits, and against the part of the picture asked
+// for, before anything is allocated for it.
 bool PictureLoader::takeHeader()
 {
     const DecodedPictureHeader& header = m_header;
-    if (header.magic != DecodedPictureHeader::Magic)
+    if (header.magic != DecodedPictureHeader::Magic || fromAnotherBuild())
         return false;
     if (header.fault != quint32(PictureFault::None))
-        return isReaderFault(header.fault);
-    if (header.width <= 0 || header.height <= 0 || qint64(header.width) * header.height > MaxPicturePixels ||
-        !isWireFormat(header.format))
+        return isWellFormedRefusal(header);
+    if (header.detail != 0 || header.width <= 0 || header.height <= 0 ||
+        qint64(header.width) * header.height > MaxPicturePixels || !isWireFormat(header.format))
+        return false;
+    if (m_shown.isValid() && (header.width > m_shown.width() || header.height > m_shown.height()))
         return false;
     const auto format = QImage::Format(header.format);
     m_image = QImage(header.width, header.height, format);
@@ -236,11 +323,17 @@ void PictureLoader::rejectOutput()
 void PictureLoader::readerFinished(int exitCode, bool crashed)
 {
     readOutput();
+    readErrors();
+    reportErrors();
     finish(result(exitCode, crashed));
 }
 
 LoadedPicture PictureLoader::result(int exitCode, bool crashed) const
 {
+    if (fromAnotherBuild())
+        return {QImage(), QStringLiteral("the picture reader \"%1\" is of another build (%2, not %3)")
+                              .arg(QDir::toNativeSeparators(m_readerPath), buildName(m_header.build),
+                                   buildName(thisBuild()))};
     if (m_timedOut || (crashed && exitCode == SIGXCPU))
         return failed(PictureFault::TookTooLong);
     // The signal with which the kernel ends a process its system call filter stops.
@@ -249,6 +342,9 @@ LoadedPicture PictureLoader::result(int exitCode, bool crashed) const
     if (crashed || exitCode != 0 || m_outputBroken || m_headerBytes != qsizetype(sizeof m_header))
         return failed(PictureFault::ReaderFailed);
     const auto fault = PictureFault(m_header.fault);
+    if (fault == PictureFault::NoSandbox)
+        return {QImage(),
+                faultText(fault, QString::fromLatin1(sandboxFailureText(SandboxFailure(m_header.detail))))};
     if (fault == PictureFault::TooManyPixels)
         return {QImage(),
                 faultText(fault, QString::number(m_header.width), QString::number(m_header.height))};

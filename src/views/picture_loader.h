@@ -35,6 +35,10 @@ public:
     static constexpr std::chrono::milliseconds DefaultDeadline{10'000};
     // How long the loader's end may wait for a killed reader to be gone.
     static constexpr std::chrono::milliseconds ReaderEndBound{1'000};
+    // More than this on its standard error, and a reader is stopped: it has gone wrong.
+    static constexpr qint64 ReaderErrorCap = 64 * 1024;
+    // The end of what a reader wrote there, repeated on the window's own standard error.
+    static constexpr qsizetype ReaderErrorTail = 2 * 1024;
 
     explicit PictureLoader(QString readerPath, std::chrono::milliseconds deadline = DefaultDeadline,
                            QObject* parent = nullptr);
@@ -60,7 +64,10 @@ signals:
 private:
     void startReader(int fileDescriptor, QSize shown);
     void readOutput();
+    void readErrors();
+    void reportErrors();
     bool takeHeader();
+    bool fromAnotherBuild() const;
     void rejectOutput();
     void readerFinished(int exitCode, bool crashed);
     LoadedPicture result(int exitCode, bool crashed) const;
@@ -76,7 +83,11 @@ private:
     bool m_loading = false;
     bool m_timedOut = false;
     bool m_outputBroken = false;
+    bool m_errorsFlooded = false;
     quint64 m_request = 0;
+    QSize m_shown;
+    qint64 m_errorBytes = 0;
+    QByteArray m_errorTail;
     DecodedPictureHeader m_header;
     qsizetype m_headerBytes = 0;
     QImage m_image;

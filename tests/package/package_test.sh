@@ -94,12 +94,25 @@ check_command_line() { # PROGRAM WHERE
 }
 
 # --- The installed tree ---------------------------------------------------------------------
+# Folders 755 and files 644 or 755 beneath a folder, whatever umask made them; prints the others.
+wrong_modes() { # FOLDER
+  find "$1" -mindepth 1 \( -type d ! -perm 755 \) -printf '%m %P\n' -o \
+    \( -type f ! -perm 644 ! -perm 755 \) -printf '%m %P\n' -o \( ! -type d ! -type f ! -type l \) -printf '? %P\n'
+}
+
+# Installed under the strictest umask the install rules must overrule, and under the usual one.
 stage=$scratch/stage
-if ! DESTDIR=$stage "$cmake" --install "$build" --prefix /usr >"$scratch/install.log" 2>&1; then
-  cat "$scratch/install.log" >&2
-  fail "cmake --install failed"
-  exit 1
-fi
+for mask in 077 022; do
+  if ! (umask "$mask" && DESTDIR=$stage-$mask "$cmake" --install "$build" --prefix /usr) >"$scratch/install.log" 2>&1; then
+    cat "$scratch/install.log" >&2
+    fail "cmake --install failed under umask $mask"
+    exit 1
+  fi
+  wrong=$(wrong_modes "$stage-$mask")
+  [[ -z "$wrong" ]] && pass "under umask $mask, cmake --install makes folders 755 and files 644 or 755" ||
+    fail "under umask $mask, cmake --install made: $(tr '\n' ' ' <<<"$wrong")"
+done
+mv "$stage-022" "$stage"
 top=$(ls -A "$stage")
 [[ "$top" == usr ]] && pass "everything installs under the prefix" || fail "installed outside /usr: $top"
 
@@ -112,11 +125,11 @@ done
 [[ -x "$stage/usr/bin/molvara" ]] || fail "usr/bin/molvara is not executable"
 
 # The reader installed where the program looks for it decodes a picture given on its standard
-# input: a BMP of one red pixel, answered with a header, then the pixel (in the order blue,
-# green, red, alpha).
+# input: a BMP of one red pixel, answered with a header of 56 bytes, then the pixel (in the order
+# blue, green, red, alpha).
 printf 'BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0\x04\0\0\0\x13\x0b\0\0\x13\x0b\0\0\0\0\0\0\0\0\0\0\0\0\xff\0' >"$scratch/dot.bmp"
 if answer=$(QT_QPA_PLATFORM=offscreen "$stage/usr/libexec/molvara/molvara-picture-reader" <"$scratch/dot.bmp" 2>/dev/null | od -A n -t x1 | tr -d ' \n') &&
-  [[ "$answer" == *0000ffff ]] && [[ ${#answer} -eq 48 ]]; then
+  [[ "$answer" == *0000ffff ]] && [[ ${#answer} -eq 120 ]]; then
   pass "the installed picture reader reads a picture"
 else
   fail "the installed picture reader answered '$answer'"
@@ -246,14 +259,28 @@ fi
 check_command_line "$stage/usr/bin/molvara" "installed program"
 
 # --- The package ----------------------------------------------------------------------------
-deb=$scratch/deb/molvara_${version}_$(dpkg --print-architecture).deb
-if ! (cd "$scratch" && "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/deb") \
-  >"$scratch/cpack.log" 2>&1 || [[ ! -f "$deb" ]]; then
-  cat "$scratch/cpack.log" >&2
-  fail "cpack did not make $(basename "$deb")"
-  exit 1
+# Packed under three umasks: the same bytes each time.
+deb_name=molvara_${version}_$(dpkg --print-architecture).deb
+for mask in 022 002 077; do
+  if ! (cd "$scratch" && umask "$mask" && "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/deb-$mask") \
+    >"$scratch/cpack.log" 2>&1 || [[ ! -f "$scratch/deb-$mask/$deb_name" ]]; then
+    cat "$scratch/cpack.log" >&2
+    fail "cpack did not make $deb_name under umask $mask"
+    exit 1
+  fi
+done
+deb=$scratch/deb-022/$deb_name
+pass "cpack made $deb_name"
+if cmp "$deb" "$scratch/deb-002/$deb_name" && cmp "$deb" "$scratch/deb-077/$deb_name"; then
+  pass "the package is the same, bit for bit, under umask 022, 002 and 077"
+else
+  fail "the package differs with the umask it is packed under"
 fi
-pass "cpack made $(basename "$deb")"
+wrong=$(dpkg-deb --contents "$scratch/deb-077/$deb_name" |
+  awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x|lrwxrwxrwx)$/ || $2 != "root/root" { print $1, $2, $NF }')
+members=$(ar tv "$scratch/deb-077/$deb_name" | awk '$1 != "rw-r--r--" { print $1, $NF }')
+[[ -z "$wrong$members" ]] && pass "packed under umask 077, folders are 755 and files 644 or 755, all root's" ||
+  fail "packed under umask 077: $(printf '%s\n%s' "$wrong" "$members" | tr '\n' ' ')"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in "${font_packages[@]}" libqt6widgets6; do
