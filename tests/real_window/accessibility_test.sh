@@ -93,7 +93,10 @@ step "Escape twice goes back to the grid" --type focus: --role push-button --nam
   --key Escape --key Escape
 
 # Keys alone: from hydrogen down to potassium and along to cobalt, then Space to select it.
-keys=(--key ctrl+Home)
+# Hydrogen first, on its own: Orca 48 drops what it had to say of a button when the next key
+# comes at once.
+step "Ctrl+Home moves to hydrogen" --type focus: --role push-button --name '^Hydrogen$' --key ctrl+Home
+keys=()
 for key in Down Down Down Right Right Right Right Right Right Right Right space; do keys+=(--key "$key"); done
 step "selecting cobalt by keyboard is announced" --type object:state-changed:showing --role notification \
   --name '^Cobalt, Co\. Atomic Number: 27\.' "${keys[@]}"

@@ -126,10 +126,15 @@ def extents_of(accessible):
     return [extents.x, extents.y, extents.width, extents.height] if extents is not None else None
 
 
+# Roles by their number, named as pyatspi's ROLE_ constants are ("push-button" for
+# ROLE_PUSH_BUTTON): the number and the constant stay the same across versions, the role's display
+# name does not (at-spi2-core 2.56 says "button" for "push button", and names its enumeration so).
+ROLE_NAMES = {int(getattr(pyatspi, name)): name[len("ROLE_"):].lower().replace("_", "-")
+              for name in dir(pyatspi) if name.startswith("ROLE_") and name != "ROLE_NAMES"}
+
+
 def role_of(accessible):
-    """The role as AT-SPI's enumeration names it ("push-button"), which stays the same across
-    versions; the role's display name does not (at-spi2-core 2.56 says "button" for "push button")."""
-    return safe(lambda: accessible.getRole().value_nick, "?")
+    return safe(lambda: ROLE_NAMES.get(int(accessible.getRole()), "?"), "?")
 
 
 def describe(accessible):
