@@ -1,3 +1,4 @@
+#include "large_pictures.h"
 #include "picture_fixtures.h"
 #include "test_support.h"
 #include "views/common_dialog.h"
@@ -16,7 +17,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -152,8 +155,12 @@ private slots:
     void picturesComeThroughTheReader_data();
     void picturesComeThroughTheReader();
     void onlyTheShownPartComesThrough();
+    void readerMemoryStaysBoundedWhateverThePictureSize_data();
+    void readerMemoryStaysBoundedWhateverThePictureSize();
     void metafilesAreDrawnInTheSandbox_data();
     void metafilesAreDrawnInTheSandbox();
+    void metafileTextFindsAFontAmongHundreds_data();
+    void metafileTextFindsAFontAmongHundreds();
     void readerDecodesWithoutPrivilegesAndFiltered();
     void whatTheSandboxForbidsEndsTheReader_data();
     void whatTheSandboxForbidsEndsTheReader();
@@ -220,7 +227,7 @@ void TestPictureLoader::filesAreRefusedBeforeAnyReaderRuns_data()
     QTest::addRow("a directory")             << m_dir.path() << "not a regular file";
     QTest::addRow("a FIFO, which must not block") << fifo << "not a regular file";
     QTest::addRow("a device")                << "/dev/zero" << "not a regular file";
-    QTest::addRow("file over 64 MiB")        << big << "too large (over 64 MiB)";
+    QTest::addRow("file over 2 GiB")         << big << "too large (over 2 GiB)";
     // clang-format on
 }
 
@@ -309,6 +316,58 @@ void TestPictureLoader::onlyTheShownPartComesThrough()
     QCOMPARE(picture->image.pixel(639, 479), QColor(deep).rgba());
 }
 
+void TestPictureLoader::readerMemoryStaysBoundedWhateverThePictureSize_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QSize>("shown");
+    // The 1-bit BMP is stored bottom row first: its top rows are at the end of 100 MB.
+    const QSize bits(20000, 40000);
+    QByteArray bmp;
+    {
+        QImage header(QSize(8, 8), QImage::Format_Mono);
+        header.fill(1);
+        bmp = encoded(header, "BMP");
+        const qsizetype pixels = qFromLittleEndian<quint32>(bmp.constData() + 10);
+        bmp.truncate(pixels);
+        qToLittleEndian<qint32>(bits.width(), bmp.data() + 18);
+        qToLittleEndian<qint32>(bits.height(), bmp.data() + 22);
+        qToLittleEndian<quint32>(0, bmp.data() + 34); // the size of the pixels: not given
+        bmp.append(QByteArray(qsizetype(bits.width() / 8) * bits.height(), '\x55'));
+    }
+    // clang-format off
+    QTest::addRow("100 MP JPEG")              << write("large.jpg", largeJpeg(QSize(12240, 8160))) << QSize(1920, 1200);
+    QTest::addRow("100 MP PNG")               << write("large.png", largePng(QSize(12240, 8160))) << QSize(1920, 1200);
+    QTest::addRow("800 MP 1-bit BMP")         << write("large.bmp", bmp) << QSize(1920, 1200);
+    // clang-format on
+}
+
+// The reader's peak resident memory, told by the kernel when it ends, whatever the picture's
+// size: the rows it decodes, the part it keeps, and the pages of the file it reads.
+void TestPictureLoader::readerMemoryStaysBoundedWhateverThePictureSize()
+{
+    QFETCH(QString, path);
+    QFETCH(QSize, shown);
+    const QByteArray reader = MOLVARA_PICTURE_READER;
+    const QByteArray picture = QFile::encodeName(path);
+    const QByteArray area = QByteArray::number(shown.width()) + 'x' + QByteArray::number(shown.height());
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, picture.constData(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const char* arguments[] = {reader.constData(), "--shown", area.constData(), nullptr};
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawn(&pid, reader.constData(), &files, nullptr, const_cast<char**>(arguments), environ);
+    posix_spawn_file_actions_destroy(&files);
+    QCOMPARE(spawned, 0);
+    int status = 0;
+    rusage usage{};
+    QCOMPARE(::wait4(pid, &status, 0, &usage), pid);
+    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, qPrintable(QString::number(status)));
+    constexpr long LimitKiB = 128 * 1024;
+    QVERIFY2(usage.ru_maxrss <= LimitKiB, qPrintable(QStringLiteral("%1 KiB").arg(usage.ru_maxrss)));
+}
+
 void TestPictureLoader::metafilesAreDrawnInTheSandbox_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -341,6 +400,77 @@ void TestPictureLoader::metafilesAreDrawnInTheSandbox()
         for (int x = 0; x < image.width(); ++x)
             dark += qGray(image.pixel(x, y)) < 128 && qAlpha(image.pixel(x, y)) == 255;
     QVERIFY2(dark >= darkPixels, qPrintable(QString::number(dark)));
+}
+
+void TestPictureLoader::metafileTextFindsAFontAmongHundreds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // clang-format off
+    QTest::addRow("Arial")                 << makeEmfWithText("Arial", "Hydrogen");
+    QTest::addRow("Times New Roman")       << makeEmfWithText("Times New Roman", "Helium");
+    QTest::addRow("Courier New")           << makeEmfWithText("Courier New", "Lithium");
+    QTest::addRow("Wingdings")             << makeEmfWithText("Wingdings", "Beryllium");
+    QTest::addRow("a name no font has")    << makeEmfWithText("Molvara Missing Face", "Boron");
+    QTest::addRow("CJK text in MS Mincho") << makeEmfWithText(QStringLiteral("MS Mincho"), QStringLiteral("\u6C34\u7D20 \u30D8\u30EA\u30A6\u30E0"));
+    QTest::addRow("glyph numbers in Arial") << makeEmfWithText("Arial", "Carbon", GlyphIndices);
+    // clang-format on
+}
+
+// A font the machine lacks sends fontconfig and Qt through their fallback, which sorts every
+// font there is; with more than a hundred or so, glibc's sort asks the kernel for the memory
+// size. A private configuration of several hundred fonts (the installed ones, each under
+// several names) stands for a desktop with many.
+void TestPictureLoader::metafileTextFindsAFontAmongHundreds()
+{
+    QFETCH(QByteArray, bytes);
+    static const QString configuration = [this] {
+        const QDir fonts(m_dir.filePath("many-fonts"));
+        QStringList installed;
+        QProcess list;
+        list.start(QStringLiteral("fc-list"), {QStringLiteral("--format"), QStringLiteral("%{file}\\n")});
+        if (list.waitForFinished(60000))
+            installed = QString::fromLocal8Bit(list.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        installed.removeDuplicates();
+        if (installed.isEmpty() || !fonts.mkpath(QStringLiteral("files")) ||
+            !fonts.mkpath(QStringLiteral("cache")))
+            return QString();
+        // Hard links where the fonts share a file system with the test's folder, copies elsewhere.
+        for (int copy = 0; copy * installed.size() < 320; ++copy)
+            for (const QString& font : std::as_const(installed)) {
+                const QString name =
+                    fonts.filePath(QStringLiteral("files/%1-%2").arg(copy).arg(QFileInfo(font).fileName()));
+                if (::link(QFile::encodeName(font).constData(), QFile::encodeName(name).constData()) != 0 &&
+                    !QFile::copy(font, name))
+                    return QString();
+            }
+        const QString path = fonts.filePath(QStringLiteral("fonts.conf"));
+        QFile file(path);
+        const QByteArray text =
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+            "<fontconfig>\n  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n  <dir>" +
+            QFile::encodeName(fonts.filePath(QStringLiteral("files"))) + "</dir>\n  <cachedir>" +
+            QFile::encodeName(fonts.filePath(QStringLiteral("cache"))) + "</cachedir>\n</fontconfig>\n";
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() ? path : QString();
+    }();
+    QVERIFY(!configuration.isEmpty());
+    qputenv("FONTCONFIG_FILE", QFile::encodeName(configuration));
+    const auto unset = qScopeGuard([] { qunsetenv("FONTCONFIG_FILE"); });
+    QProcess count;
+    count.start(QStringLiteral("fc-list"), {QStringLiteral("--format"), QStringLiteral("%{file}\\n")});
+    QVERIFY(count.waitForFinished(120000));
+    const qsizetype fonts = count.readAllStandardOutput().count('\n');
+    QVERIFY2(fonts >= 300, qPrintable(QString::number(fonts)));
+
+    PictureLoader loader(QStringLiteral(MOLVARA_PICTURE_READER), ReaderDeadline);
+    const std::optional<LoadedPicture> picture = load(loader, write(QTest::currentDataTag(), bytes));
+    QVERIFY(picture);
+    QVERIFY2(picture->ok(), qPrintable(picture->failure));
+    const QImage image = picture->image;
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128 && qAlpha(image.pixel(x, y)) == 255;
+    QVERIFY2(dark >= 50, qPrintable(QString::number(dark)));
 }
 
 // While it decodes, the reader can gain no privileges and runs under its system call filter.
@@ -449,7 +579,7 @@ void TestPictureLoader::hostileFiles_data()
     QTest::addRow("EMF with a record past its end")
         << QStringList{write("bad-record.emf", badRecord)} << "not a picture this program reads (a record has a bad size)";
     QTest::addRow("BMP declaring 49 megapixels")
-        << QStringList{write("huge.bmp", bmpDeclaring(7000))} << "too large (7000 x 7000 pixels)";
+        << QStringList{write("huge.bmp", bmpDeclaring(7000))} << CutShort;
     // clang-format on
 }
 

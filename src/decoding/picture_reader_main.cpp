@@ -52,6 +52,7 @@ namespace {
 // Above the window's default deadline of 10 s, which speaks first; this one outlives a window
 // that is gone.
 constexpr rlim_t CpuSeconds = 12;
+// Beside the picture file's mapping, which is only read.
 constexpr rlim_t AddressSpaceBytes = rlim_t(1) << 30;
 
 void limit(int resource, rlim_t soft, rlim_t hard)
@@ -60,10 +61,12 @@ void limit(int resource, rlim_t soft, rlim_t hard)
     ::setrlimit(resource, &value);
 }
 
-void limitResources()
+void limitResources(qint64 mappedBytes)
 {
 #ifndef MOLVARA_ADDRESS_SANITIZER
-    limit(RLIMIT_AS, AddressSpaceBytes, AddressSpaceBytes);
+    limit(RLIMIT_AS, AddressSpaceBytes + rlim_t(mappedBytes), AddressSpaceBytes + rlim_t(mappedBytes));
+#else
+    Q_UNUSED(mappedBytes);
 #endif
     limit(RLIMIT_CPU, CpuSeconds, CpuSeconds + 1);
     limit(RLIMIT_CORE, 0, 0);
@@ -190,14 +193,15 @@ int main(int argc, char** argv)
     if (!parentIsTheStarter(argc, argv))
         return 1;
     closeInheritedDescriptors();
-    limitResources();
+    // Mapped, not copied: its pages are read as decoding reaches them.
+    const PictureFile file = readOpenFile(STDIN_FILENO);
+    limitResources(file.mapping ? file.bytes.size() : 0);
     // Fonts for the text in metafiles, with no display to talk to.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Every thread Qt starts gets an event loop; Qt's own needs only an eventfd, where GLib's
     // would also read the time zone and open pipes inside the sandbox.
     qputenv("QT_NO_GLIB", "1");
     QGuiApplication application(argc, argv);
-    const PictureFile file = readOpenFile(STDIN_FILENO);
     if (file.fault != PictureFault::None)
         return send({QImage(), file.fault, {}}) ? 0 : 1;
     const QStringList readableFolders = loadWhatDecodingNeeds(file.bytes);

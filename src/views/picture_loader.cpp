@@ -249,7 +249,7 @@ LoadedPicture PictureLoader::result(int exitCode, bool crashed) const
     if (crashed || exitCode != 0 || m_outputBroken || m_headerBytes != qsizetype(sizeof m_header))
         return failed(PictureFault::ReaderFailed);
     const auto fault = PictureFault(m_header.fault);
-    if (fault == PictureFault::TooManyPixels)
+    if (faultNamesSize(fault))
         return {QImage(),
                 faultText(fault, QString::number(m_header.width), QString::number(m_header.height))};
     if (fault != PictureFault::None)
