@@ -4,13 +4,11 @@
 // the same file in one process, as the floor.
 //
 //   molvara_picture_bench make FOLDER   # writes the pictures measured
-//   molvara_picture_bench load FILE     # one JSON line: load_ms, peak_rise_kib, reader_peak_kib, shown size
+//   molvara_picture_bench load FILE     # one JSON line: load_ms, peak_rise_kib, shown size
 //   molvara_picture_bench decode FILE   # one JSON line: decode_ms
 //
 // `load` runs the real main window on the offscreen platform, with the screen the platform is
 // given (bench/run gives it 1920 x 1200), and the picture reader built beside this program.
-// The reader is the one child the process waits for, so the peak resident memory of its
-// children is the reader's.
 #include "app/molvara_application.h"
 #include "mainwindow/main_window.h"
 #include "ui/chooser_dialogs.h"
@@ -29,7 +27,6 @@
 #include <cstring>
 #include <jpeglib.h>
 #include <png.h>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -263,17 +260,14 @@ int load(const QString& file)
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     const long peak = peakResidentKiB();
 
-    rusage children{};
-    ::getrusage(RUSAGE_CHILDREN, &children);
     const QImage shown = window.clientArea()->backgroundPicture();
     if (shown.isNull()) {
         std::fprintf(stderr, "molvara_picture_bench: the picture was not shown: %s\n",
                      qPrintable(boxes.lastWarning));
         return 1;
     }
-    std::printf("{\"load_ms\": %.3f, \"peak_rise_kib\": %ld, \"reader_peak_kib\": %ld, \"kept_width\": %d, "
-                "\"kept_height\": %d}\n",
-                ms, peak - idle, children.ru_maxrss, shown.width(), shown.height());
+    std::printf("{\"load_ms\": %.3f, \"peak_rise_kib\": %ld, \"kept_width\": %d, \"kept_height\": %d}\n", ms,
+                peak - idle, shown.width(), shown.height());
     return 0;
 }
 

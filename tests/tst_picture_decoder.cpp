@@ -372,7 +372,7 @@ void TestPictureDecoder::picturesBeyondTheReadersWorkAreRefused_data()
     // The same without interlacing is read only down to the shown rows: it is the data that ends.
     QTest::addRow("PNG of 20000 x 20000 over 16 x 16 pixels") << pngDeclaring(QSize(20000, 20000), false) << screen
         << "not a picture this program reads (its data cannot be decoded)";
-    QTest::addRow("GIF over 64 MiB") << twoColourGif() + QByteArray(65 << 20, '\0') << screen
+    QTest::addRow("PPM over 64 MiB") << encoded(twoColourImage(), "PPM") + QByteArray(65 << 20, '\0') << screen
         << "too large (over 64 MiB for this kind of picture)";
     // clang-format on
 }

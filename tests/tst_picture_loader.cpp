@@ -17,9 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
-#include <spawn.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -342,30 +340,32 @@ void TestPictureLoader::readerMemoryStaysBoundedWhateverThePictureSize_data()
 }
 
 // The reader's peak resident memory, told by the kernel when it ends, whatever the picture's
-// size: the rows it decodes, the part it keeps, and the pages of the file it reads.
+// size: the rows it decodes, the part it keeps, and the pages of the file it reads. A process
+// counts the memory of the one that started it as its own until it runs its program, so the
+// reader is started from a small Python rather than from this test.
 void TestPictureLoader::readerMemoryStaysBoundedWhateverThePictureSize()
 {
     QFETCH(QString, path);
     QFETCH(QSize, shown);
-    const QByteArray reader = MOLVARA_PICTURE_READER;
-    const QByteArray picture = QFile::encodeName(path);
-    const QByteArray area = QByteArray::number(shown.width()) + 'x' + QByteArray::number(shown.height());
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, picture.constData(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const char* arguments[] = {reader.constData(), "--shown", area.constData(), nullptr};
-    pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, reader.constData(), &files, nullptr, const_cast<char**>(arguments), environ);
-    posix_spawn_file_actions_destroy(&files);
-    QCOMPARE(spawned, 0);
-    int status = 0;
-    rusage usage{};
-    QCOMPARE(::wait4(pid, &status, 0, &usage), pid);
-    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, qPrintable(QString::number(status)));
+    const QString script =
+        QStringLiteral("import os, sys\n"
+                       "reader, picture, shown = sys.argv[1:]\n"
+                       "pid = os.posix_spawn(reader, [reader, '--shown', shown], os.environ, file_actions=[\n"
+                       "    (os.POSIX_SPAWN_OPEN, 0, picture, os.O_RDONLY, 0),\n"
+                       "    (os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0)])\n"
+                       "_, status, usage = os.wait4(pid, 0)\n"
+                       "print(os.waitstatus_to_exitcode(status), usage.ru_maxrss)\n");
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"), script, QStringLiteral(MOLVARA_PICTURE_READER), path,
+                  QStringLiteral("%1x%2").arg(shown.width()).arg(shown.height())});
+    QVERIFY(python.waitForFinished(120000));
+    const QList<QByteArray> answer = python.readAllStandardOutput().trimmed().split(' ');
+    QCOMPARE(answer.size(), 2);
+    QCOMPARE(answer[0], "0");
+    const long peakKiB = answer[1].toLong();
     constexpr long LimitKiB = 128 * 1024;
-    QVERIFY2(usage.ru_maxrss <= LimitKiB, qPrintable(QStringLiteral("%1 KiB").arg(usage.ru_maxrss)));
+    QVERIFY2(peakKiB > 0 && peakKiB <= LimitKiB, qPrintable(QStringLiteral("%1 KiB").arg(peakKiB)));
 }
 
 void TestPictureLoader::metafilesAreDrawnInTheSandbox_data()

@@ -94,6 +94,8 @@ DecodedPicture readRaster(const QByteArray& format, const QByteArray& bytes, QSi
         return readPng(bytes, shown);
     if (format == "bmp")
         return readBmp(bytes, shown);
+    if (format == "gif")
+        return readGif(bytes, shown);
     if (bytes.size() > MaxWholeFileBytes)
         return refused(PictureFault::WholeFileTooLarge);
     return readWhole(format, bytes, shown);

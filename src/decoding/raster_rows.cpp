@@ -3,12 +3,15 @@
 #include "decoding/raster_checks.h"
 
 #include <QtEndian>
+#include <array>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
 #include <cstring>
 #include <jerror.h>
 #include <jpeglib.h>
+#include <optional>
 #include <png.h>
+#include <vector>
 
 namespace molvara {
 
@@ -17,6 +20,12 @@ namespace {
 DecodedPicture refused(PictureFault fault, QSize size = {})
 {
     return {QImage(), fault, size};
+}
+
+// The part kept is held in memory at 4 bytes a pixel; the window asks for no more than a screen.
+bool tooLargeToKeep(QSize kept)
+{
+    return qint64(kept.width()) * kept.height() > MaxPicturePixels;
 }
 
 QSize keptSize(QSize size, QSize shown)
@@ -231,6 +240,224 @@ bool readPngRows(PngDecoder& decoder, QImage& image, uchar* row, int passes)
     return true;
 }
 
+// ---- GIF ----
+
+quint16 u16At(const QByteArray& bytes, qsizetype offset)
+{
+    return qFromLittleEndian<quint16>(bytes.constData() + offset);
+}
+
+qsizetype gifColourTableBytes(quint8 flags)
+{
+    return flags & 0x80 ? 3 * (qsizetype(2) << (flags & 0x07)) : 0;
+}
+
+// The data sub-blocks of a frame, byte by byte where they lie in the file.
+class GifData
+{
+public:
+    GifData(const QByteArray& bytes, qsizetype offset) : m_bytes(bytes), m_next(offset) {}
+    int next()
+    {
+        if (m_left == 0) {
+            if (m_next >= m_bytes.size())
+                return -1;
+            m_left = quint8(m_bytes[m_next++]);
+            if (m_left == 0 || m_next + m_left > m_bytes.size())
+                return -1;
+        }
+        --m_left;
+        return quint8(m_bytes[m_next++]);
+    }
+
+private:
+    const QByteArray& m_bytes;
+    qsizetype m_next;
+    qsizetype m_left = 0;
+};
+
+// The first frame of a GIF, as found before its data.
+struct GifFrame
+{
+    QSize screen;
+    QRect place; // within the screen
+    bool interlaced = false;
+    int transparent = -1;
+    qsizetype table = -1; // offset of its colour table, local or global
+    int colours = 0;
+    qsizetype data = -1; // the LZW code size, then the sub-blocks
+};
+
+std::optional<GifFrame> findFirstGifFrame(const QByteArray& bytes)
+{
+    constexpr qsizetype ScreenEnd = 13;
+    if (bytes.size() < ScreenEnd)
+        return std::nullopt;
+    GifFrame frame;
+    frame.screen = QSize(u16At(bytes, 6), u16At(bytes, 8));
+    const auto screenFlags = quint8(bytes[10]);
+    if (screenFlags & 0x80) {
+        frame.table = ScreenEnd;
+        frame.colours = 2 << (screenFlags & 0x07);
+    }
+    qsizetype offset = ScreenEnd + gifColourTableBytes(screenFlags);
+    while (offset < bytes.size()) {
+        const auto introducer = quint8(bytes[offset++]);
+        if (introducer == 0x21) { // extension: a label, then sub-blocks
+            if (offset + 1 >= bytes.size())
+                return std::nullopt;
+            const auto label = quint8(bytes[offset++]);
+            // Graphic control: size 4, flags, delay, transparent index.
+            if (label == 0xF9 && offset + 5 <= bytes.size() && bytes[offset] == 4)
+                frame.transparent = (bytes[offset + 1] & 1) ? quint8(bytes[offset + 4]) : -1;
+            while (offset < bytes.size() && bytes[offset] != 0)
+                offset += 1 + quint8(bytes[offset]);
+            ++offset;
+            continue;
+        }
+        if (introducer != 0x2C || offset + 9 > bytes.size())
+            return std::nullopt;
+        frame.place = QRect(u16At(bytes, offset), u16At(bytes, offset + 2), u16At(bytes, offset + 4),
+                            u16At(bytes, offset + 6));
+        const auto flags = quint8(bytes[offset + 8]);
+        frame.interlaced = flags & 0x40;
+        offset += 9;
+        if (flags & 0x80) {
+            frame.table = offset;
+            frame.colours = 2 << (flags & 0x07);
+        }
+        frame.data = offset + gifColourTableBytes(flags);
+        return frame.data < bytes.size() ? std::optional(frame) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Rows of the frame in the order the file holds them: four passes when interlaced.
+class GifRowOrder
+{
+public:
+    GifRowOrder(int height, bool interlaced) : m_height(height), m_interlaced(interlaced) { settle(); }
+    bool done() const { return m_pass >= (m_interlaced ? 4 : 1); }
+    int row() const { return m_row; }
+    void advance()
+    {
+        m_row += m_interlaced ? Steps[m_pass] : 1;
+        settle();
+    }
+
+private:
+    static constexpr int Starts[] = {0, 4, 2, 1};
+    static constexpr int Steps[] = {8, 8, 4, 2};
+    void settle()
+    {
+        while (!done() && m_row >= m_height) {
+            if (++m_pass < 4 && m_interlaced)
+                m_row = Starts[m_pass];
+        }
+    }
+    int m_height;
+    bool m_interlaced;
+    int m_pass = 0;
+    int m_row = 0;
+};
+
+// Decodes the frame's LZW codes row by row into `image`, which holds the kept part of the
+// screen; stops after the last kept row, or at the first code no decoder could expand.
+void decodeGifRows(const QByteArray& bytes, const GifFrame& frame, QImage& image)
+{
+    constexpr int MaxCodeBits = 12;
+    const int minimumCodeSize = quint8(bytes[frame.data]);
+    if (minimumCodeSize < 1 || minimumCodeSize >= MaxCodeBits)
+        return;
+    QRgb palette[256];
+    for (int i = 0; i < 256; ++i) {
+        const qsizetype at = frame.table + 3 * qsizetype(i);
+        palette[i] = i < frame.colours && frame.table >= 0
+                         ? qRgb(quint8(bytes[at]), quint8(bytes[at + 1]), quint8(bytes[at + 2]))
+                         : qRgba(0, 0, 0, 0);
+    }
+    const int clear = 1 << minimumCodeSize;
+    const int end = clear + 1;
+    std::array<quint16, 1 << MaxCodeBits> prefix{};
+    std::array<quint8, 1 << MaxCodeBits> suffix{};
+    std::array<quint8, (1 << MaxCodeBits) + 1> stack{};
+    for (int i = 0; i < clear; ++i)
+        suffix[size_t(i)] = quint8(i);
+    int codeBits = minimumCodeSize + 1;
+    int next = clear + 2;
+    int previous = -1;
+    quint8 first = 0;
+    quint32 buffer = 0;
+    int buffered = 0;
+    GifData data(bytes, frame.data + 1);
+    GifRowOrder order(frame.place.height(), frame.interlaced);
+    std::vector<quint8> row(size_t(frame.place.width()));
+    int x = 0;
+    const int keptRows = image.height() - frame.place.top();
+    // The kept columns of the frame, from its left edge.
+    const int keptColumns = qBound(0, image.width() - frame.place.left(), frame.place.width());
+    const auto emitRow = [&] {
+        const int y = order.row();
+        if (y < keptRows) {
+            auto* out = reinterpret_cast<QRgb*>(image.scanLine(frame.place.top() + y)) + frame.place.left();
+            for (int i = 0; i < keptColumns; ++i)
+                if (row[size_t(i)] != frame.transparent)
+                    out[i] = palette[row[size_t(i)]];
+        }
+        order.advance();
+        x = 0;
+    };
+    const auto stop = [&] { return order.done() || (!frame.interlaced && order.row() >= keptRows); };
+    while (!stop()) {
+        while (buffered < codeBits) {
+            const int byte = data.next();
+            if (byte < 0)
+                return;
+            buffer |= quint32(byte) << buffered;
+            buffered += 8;
+        }
+        const int code = int(buffer & ((1u << codeBits) - 1));
+        buffer >>= codeBits;
+        buffered -= codeBits;
+        if (code == clear) {
+            codeBits = minimumCodeSize + 1;
+            next = clear + 2;
+            previous = -1;
+            continue;
+        }
+        if (code == end)
+            return;
+        int depth = 0;
+        int expand = code;
+        if (code < clear || (code > end && code < next)) {
+            // known
+        } else if (code == next && previous >= 0) {
+            stack[size_t(depth++)] = first;
+            expand = previous;
+        } else {
+            return;
+        }
+        while (expand >= clear) {
+            stack[size_t(depth++)] = suffix[size_t(expand)];
+            expand = prefix[size_t(expand)];
+        }
+        first = quint8(expand);
+        stack[size_t(depth++)] = first;
+        if (previous >= 0 && next < (1 << MaxCodeBits)) {
+            prefix[size_t(next)] = quint16(previous);
+            suffix[size_t(next)] = first;
+            if (++next == 1 << codeBits && codeBits < MaxCodeBits)
+                ++codeBits;
+        }
+        previous = code;
+        while (depth > 0 && !stop()) {
+            row[size_t(x++)] = stack[size_t(--depth)];
+            if (x == frame.place.width())
+                emitRow();
+        }
+    }
+}
+
 // ---- BMP ----
 
 constexpr qsizetype BmpFileHeader = 14;
@@ -262,7 +489,7 @@ DecodedPicture readJpeg(const QByteArray& bytes, QSize shown)
         return refused(PictureFault::CutShort);
     const QSize kept = keptSize(size, shown);
     // Every row is entropy decoded at its full width, down to the last kept one.
-    if (qint64(size.width()) * kept.height() > MaxDecodedPixels)
+    if (tooLargeToKeep(kept) || qint64(size.width()) * kept.height() > MaxDecodedPixels)
         return refused(PictureFault::TooManyPixels, size);
     if (jpeg_has_multiple_scans(&decoder.info) &&
         jpegCoefficientBytes(decoder.info) > MaxJpegCoefficientBytes)
@@ -298,7 +525,7 @@ DecodedPicture readPng(const QByteArray& bytes, QSize shown)
     const QSize kept = keptSize(size, shown);
     // An interlaced picture is read whole; another down to its last kept row.
     const qint64 rowsRead = passes > 1 ? qint64(height) : kept.height();
-    if (width > MaxRowPixels || qint64(width) * rowsRead > MaxDecodedPixels)
+    if (tooLargeToKeep(kept) || width > MaxRowPixels || qint64(width) * rowsRead > MaxDecodedPixels)
         return refused(PictureFault::TooManyPixels, size);
     const bool alpha = (png_get_color_type(decoder.png, decoder.info) & PNG_COLOR_MASK_ALPHA) ||
                        png_get_valid(decoder.png, decoder.info, PNG_INFO_tRNS);
@@ -308,6 +535,35 @@ DecodedPicture readPng(const QByteArray& bytes, QSize shown)
         return refused(PictureFault::TooManyPixels, size);
     if (!readPngRows(decoder, image, reinterpret_cast<uchar*>(row.data()), passes))
         return refused(decoder.source.ranOut ? PictureFault::CutShort : PictureFault::Undecodable);
+    return {image, PictureFault::None, {}};
+}
+
+DecodedPicture readGif(const QByteArray& bytes, QSize shown)
+{
+    std::optional<GifFrame> frame = findFirstGifFrame(bytes);
+    if (!frame)
+        return refused(PictureFault::NotAPicture);
+    if (frame->screen.isEmpty())
+        frame->screen = QSize(frame->place.right() + 1, frame->place.bottom() + 1);
+    // A frame reaching past the screen is cut at its edge.
+    frame->place = frame->place.intersected(QRect(QPoint(0, 0), frame->screen));
+    if (frame->screen.isEmpty())
+        return refused(PictureFault::NotAPicture);
+    if (!gifHoldsItsFrames(bytes))
+        return refused(PictureFault::CutShort);
+    const QSize size = frame->screen;
+    const QSize kept = keptSize(size, shown);
+    const qint64 rowsRead = frame->interlaced
+                                ? frame->place.height()
+                                : qBound(0, kept.height() - frame->place.top(), frame->place.height());
+    if (tooLargeToKeep(kept) || qint64(frame->place.width()) * rowsRead > MaxDecodedPixels)
+        return refused(PictureFault::TooManyPixels, size);
+    QImage image(kept, frame->transparent >= 0 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (image.isNull())
+        return refused(PictureFault::TooManyPixels, size);
+    image.fill(0);
+    if (!frame->place.isEmpty())
+        decodeGifRows(bytes, *frame, image);
     return {image, PictureFault::None, {}};
 }
 

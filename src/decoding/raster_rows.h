@@ -20,6 +20,11 @@ DecodedPicture readJpeg(const QByteArray& bytes, QSize shown);
 // passes, so all of it is read, but only the kept part of each pass is stored.
 DecodedPicture readPng(const QByteArray& bytes, QSize shown);
 
+// The first frame of a GIF, decoded from its LZW codes down to the last row kept (an interlaced
+// frame through all its passes), on its screen: black, or transparent where the frame has a
+// transparent colour, outside the frame.
+DecodedPicture readGif(const QByteArray& bytes, QSize shown);
+
 // An uncompressed BMP reduced to its kept part: the rows it needs, found by their offsets,
 // with only the bytes of the kept columns, in a BMP of its own. Empty for the BMPs whose rows
 // cannot be found by offset (run-length coded, embedded JPEG or PNG, unknown headers).
