@@ -108,16 +108,13 @@ qint64 readerChildOf(qint64 process)
     return 0;
 }
 
-// How far a process has read its standard input, or -1.
-qint64 standardInputPosition(qint64 pid)
+// Whether a process runs under a system call filter of its own, one more than this test's
+// (which may run in a container's): the reader has its picture and decodes.
+bool isShutIn(qint64 pid)
 {
-    QFile file(QStringLiteral("/proc/%1/fdinfo/0").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray info = file.readAll();
-    const QByteArray key = "pos:";
-    const qsizetype at = info.indexOf(key);
-    return at < 0 ? -1 : info.mid(at + key.size()).split('\n').first().trimmed().toLongLong();
+    QFile file(QStringLiteral("/proc/%1/status").arg(pid));
+    return file.open(QIODevice::ReadOnly) &&
+           statusField(file.readAll(), "Seccomp_filters") == statusField(ownStatus(), "Seccomp_filters") + 1;
 }
 
 // The reader a loader is running now.
@@ -808,8 +805,8 @@ void TestPictureLoader::readerEndsWithAKilledWindow()
     QVERIFY(window.waitForStarted());
     qint64 reader = 0;
     QTRY_VERIFY_WITH_TIMEOUT((reader = readerChildOf(window.processId())) != 0, 10000);
-    // Decoding: the whole file read, well past the reader's first steps.
-    QTRY_COMPARE_WITH_TIMEOUT(standardInputPosition(reader), QFileInfo(m_slowJpeg).size(), 10000);
+    // Decoding: the file mapped and the sandbox closed, well past the reader's first steps.
+    QTRY_VERIFY_WITH_TIMEOUT(isShutIn(reader), 10000);
 
     QCOMPARE(::kill(pid_t(window.processId()), SIGKILL), 0);
     QVERIFY(window.waitForFinished());
