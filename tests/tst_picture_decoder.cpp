@@ -25,6 +25,21 @@ QString reasonOf(const DecodedPicture& decoded)
     return faultText(decoded.fault);
 }
 
+// noisyGif with its rows stored as an interlaced GIF stores them: every eighth from the first,
+// every eighth from the fifth, every fourth from the third, every second from the second.
+QByteArray interlacedNoisyGif()
+{
+    const int height = noisyGifImage().height();
+    QList<int> order;
+    for (const auto& [start, step] : {std::pair{0, 8}, std::pair{4, 8}, std::pair{2, 4}, std::pair{1, 2}})
+        for (int y = start; y < height; y += step)
+            order << y;
+    QByteArray gif = makeGif(QSize(200, height), noisyGifColours,
+                             [&order](int x, int stored) { return noisyGifIndex(x, order[stored]); });
+    gif[13 + 12 + 9] = char(gif[13 + 12 + 9] | 0x40); // the frame's flags: interlaced
+    return gif;
+}
+
 // The largest difference of any channel of any pixel, in 16-bit steps.
 int largestDifference(const QImage& a, const QImage& b)
 {
@@ -86,6 +101,7 @@ private slots:
     void picturesBeyondTheReadersWorkAreRefused_data();
     void picturesBeyondTheReadersWorkAreRefused();
     void mappedFilesAreReadWhereTheyLie();
+    void gifScreenFarLargerThanItsFrameShowsItsTopLeft();
     void metafileDrawingKeepsItsPlaceInItsFrame_data();
     void metafileDrawingKeepsItsPlaceInItsFrame();
     void filesWhoseSizeIsNotKnownAreRefusedUnread_data();
@@ -134,6 +150,7 @@ void TestPictureDecoder::readablePictures_data()
     QTest::addRow("GIF of two frames with the extensions of an animation") << animatedTwoColourGif() << picture << 0;
     QTest::addRow("GIF whose codes grow to twelve bits and whose table fills") << noisyGif() << noisyGifImage() << 0;
     QTest::addRow("GIF whose full table is not cleared") << noisyGif(false) << noisyGifImage() << 0;
+    QTest::addRow("interlaced GIF")             << interlacedNoisyGif() << noisyGifImage() << 0;
     QTest::addRow("ICO")                        << encoded(translucent, "ICO") << translucent << 0;
     QTest::addRow("CUR")                        << asCursor(encoded(translucent, "ICO")) << translucent << 0;
     QTest::addRow("PPM")                        << encoded(picture, "PPM") << picture << 0;
@@ -288,6 +305,8 @@ void TestPictureDecoder::onlyTheShownPartIsKept_data()
     QTest::addRow("BMP of one bit a pixel, a part not a byte wide") << encoded(monoNoise, "BMP") << QSize(13, 7) << QSize(13, 7);
     QTest::addRow("16-bit PNG")                 << png16(QSize(300, 200), deep) << QSize(100, 60) << QSize(100, 60);
     QTest::addRow("GIF, only narrower")         << noisyGif() << QSize(5, 1000) << QSize(5, noisyGifImage().height());
+    QTest::addRow("GIF, only the top rows")     << noisyGif() << QSize(1000, 9) << QSize(200, 9);
+    QTest::addRow("interlaced GIF, its top-left") << interlacedNoisyGif() << QSize(37, 11) << QSize(37, 11);
     QTest::addRow("picture smaller than shown") << encoded(twoColourImage(), "PNG") << QSize(100, 100) << QSize(16, 8);
     QTest::addRow("EMF, drawing in its place")  << makeEmfWithMargin(Qt::red) << QSize(120, 80) << QSize(120, 80);
     // clang-format on
@@ -430,6 +449,22 @@ void TestPictureDecoder::mappedFilesAreReadWhereTheyLie()
     const DecodedPicture decoded = decodePicture(mapped.bytes, QSize(64, 64));
     QVERIFY2(decoded.fault == PictureFault::None, qPrintable(reasonOf(decoded)));
     QCOMPARE_LE(largestDifference(decoded.image, squaresImage(QSize(64, 64))), 4 * 257);
+}
+
+// The screen's size bounds nothing but the part kept: outside its one frame it is black.
+void TestPictureDecoder::gifScreenFarLargerThanItsFrameShowsItsTopLeft()
+{
+    QByteArray gif =
+        makeGif(QSize(2, 1), {QColor(200, 30, 30), QColor(30, 30, 200)}, [](int x, int) { return x; });
+    qToLittleEndian<quint16>(65535, gif.data() + 6);
+    qToLittleEndian<quint16>(65535, gif.data() + 8);
+    const DecodedPicture decoded = decodePicture(gif, QSize(1920, 1200));
+    QVERIFY2(decoded.fault == PictureFault::None, qPrintable(reasonOf(decoded)));
+    QCOMPARE(decoded.image.size(), QSize(1920, 1200));
+    QCOMPARE(decoded.image.pixel(0, 0), qRgb(200, 30, 30));
+    QCOMPARE(decoded.image.pixel(1, 0), qRgb(30, 30, 200));
+    QCOMPARE(decoded.image.pixel(2, 0), qRgb(0, 0, 0));
+    QCOMPARE(decoded.image.pixel(1919, 1199), qRgb(0, 0, 0));
 }
 
 void TestPictureDecoder::metafileDrawingKeepsItsPlaceInItsFrame_data()
