@@ -343,6 +343,8 @@ void TestPictureDecoder::largePicturesAreDecodedDownToTheShownPart_data()
     QTest::addRow("60 MP PNG")              << largePng(QSize(10000, 6000)) << screen << screen << 0;
     QTest::addRow("interlaced 48 MP PNG")   << largePng(QSize(8000, 6000), true) << screen << screen << 0;
     QTest::addRow("interlaced PNG shown at an odd size") << largePng(QSize(301, 203), true) << QSize(37, 29) << QSize(37, 29) << 0;
+    const QByteArray tall = largeJpeg(QSize(640, 2000));
+    QTest::addRow("JPEG cut well below the shown rows") << tall.left(tall.size() * 2 / 3) << QSize(640, 480) << QSize(640, 480) << jpegTolerance;
     QTest::addRow("interlaced PNG smaller than shown") << largePng(QSize(301, 203), true) << screen << QSize(301, 203) << 0;
     // clang-format on
 }
@@ -542,6 +544,7 @@ void TestPictureDecoder::refusedPictures_data()
     // clang-format off
     QTest::addRow("empty")                        << QByteArray() << "not a picture this program reads (the file is empty)";
     QTest::addRow("JPEG cut short")               << jpeg.left(jpeg.size() * 2 / 3) << cutShort;
+    QTest::addRow("JPEG cut just before its end marker") << jpeg.left(jpeg.size() - 2) << cutShort;
     QTest::addRow("JPEG cut in its header")       << jpeg.left(40) << notAPicture;
     QTest::addRow("text")                         << QByteArray("This is not a picture.\n") << notAPicture;
     QTest::addRow("garbage")                      << garbage << notAPicture;

@@ -179,7 +179,8 @@ QStringList loadWhatDecodingNeeds(const QByteArray& bytes)
     if (looksLikeEmf(bytes))
         return loadWhatMetafilesNeed();
     const QByteArray format = rasterFormatOf(bytes);
-    if (format.isEmpty())
+    // JPEG, PNG and GIF are read with the reader's own code and the libraries it links.
+    if (format.isEmpty() || format == "jpeg" || format == "png" || format == "gif")
         return {};
     loadImagePlugIn(format);
     return {};

@@ -4,6 +4,7 @@
 // a picture subverts finds itself in a sandbox (reader_sandbox.h).
 
 #include "decoding/decoded_picture_wire.h"
+#include "decoding/emf_reader.h"
 #include "decoding/picture_decoder.h"
 #include "decoding/reader_sandbox.h"
 
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -201,7 +203,11 @@ int main(int argc, char** argv)
     // Every thread Qt starts gets an event loop; Qt's own needs only an eventfd, where GLib's
     // would also read the time zone and open pipes inside the sandbox.
     qputenv("QT_NO_GLIB", "1");
-    QGuiApplication application(argc, argv);
+    // Only text needs the application's fonts; a raster picture is decoded without one, which
+    // spares the reader a platform plug-in at every start.
+    std::optional<QGuiApplication> application;
+    if (file.fault == PictureFault::None && looksLikeEmf(file.bytes))
+        application.emplace(argc, argv);
     if (file.fault != PictureFault::None)
         return send({QImage(), file.fault, {}}) ? 0 : 1;
     const QStringList readableFolders = loadWhatDecodingNeeds(file.bytes);

@@ -11,6 +11,7 @@
 #include <jpeglib.h>
 #include <optional>
 #include <png.h>
+#include <sys/mman.h>
 #include <vector>
 
 namespace molvara {
@@ -26,6 +27,20 @@ DecodedPicture refused(PictureFault fault, QSize size = {})
 bool tooLargeToKeep(QSize kept)
 {
     return qint64(kept.width()) * kept.height() > MaxPicturePixels;
+}
+
+// The image the kept part is decoded into. A screenful is megabytes of fresh memory, which the
+// kernel would otherwise hand over a 4 KiB page at a time as the rows are written: in huge pages
+// where the system offers them, a few faults in place of thousands.
+QImage keptImage(QSize kept, QImage::Format format)
+{
+    QImage image(kept, format);
+    constexpr quintptr HugePage = 2 << 20;
+    const auto begin = (quintptr(image.constBits()) + HugePage - 1) / HugePage * HugePage;
+    const auto end = (quintptr(image.constBits()) + quintptr(image.sizeInBytes())) / HugePage * HugePage;
+    if (!image.isNull() && end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    return image;
 }
 
 QSize keptSize(QSize size, QSize shown)
@@ -485,9 +500,12 @@ DecodedPicture readJpeg(const QByteArray& bytes, QSize shown)
     const QSize size{int(decoder.info.image_width), int(decoder.info.image_height)};
     if (size.isEmpty())
         return refused(PictureFault::NotAPicture);
-    if (!jpegIsComplete(bytes))
-        return refused(PictureFault::CutShort);
     const QSize kept = keptSize(size, shown);
+    // libjpeg tells of data that ends in the rows it decodes. A picture decoded to its last row
+    // is also walked to its end marker; below the kept rows, the rest of a large file is left
+    // unread, as what is shown is whole.
+    if (kept.height() == size.height() && !jpegIsComplete(bytes))
+        return refused(PictureFault::CutShort);
     // Every row is entropy decoded at its full width, down to the last kept one.
     if (tooLargeToKeep(kept) || qint64(size.width()) * kept.height() > MaxDecodedPixels)
         return refused(PictureFault::TooManyPixels, size);
@@ -495,7 +513,7 @@ DecodedPicture readJpeg(const QByteArray& bytes, QSize shown)
         jpegCoefficientBytes(decoder.info) > MaxJpegCoefficientBytes)
         return refused(PictureFault::ProgressiveTooLarge, size);
     decoder.info.mem->max_memory_to_use = long(MaxJpegCoefficientBytes + (qint64(64) << 20));
-    QImage image(kept, QImage::Format_RGB32);
+    QImage image = keptImage(kept, QImage::Format_RGB32);
     if (image.isNull())
         return refused(PictureFault::TooManyPixels, size);
     if (!readJpegRows(decoder, image))
@@ -529,7 +547,7 @@ DecodedPicture readPng(const QByteArray& bytes, QSize shown)
         return refused(PictureFault::TooManyPixels, size);
     const bool alpha = (png_get_color_type(decoder.png, decoder.info) & PNG_COLOR_MASK_ALPHA) ||
                        png_get_valid(decoder.png, decoder.info, PNG_INFO_tRNS);
-    QImage image(kept, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    QImage image = keptImage(kept, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     QByteArray row(qsizetype(width) * 4, Qt::Uninitialized);
     if (image.isNull() || row.isNull())
         return refused(PictureFault::TooManyPixels, size);
@@ -558,7 +576,7 @@ DecodedPicture readGif(const QByteArray& bytes, QSize shown)
                                 : qBound(0, kept.height() - frame->place.top(), frame->place.height());
     if (tooLargeToKeep(kept) || qint64(frame->place.width()) * rowsRead > MaxDecodedPixels)
         return refused(PictureFault::TooManyPixels, size);
-    QImage image(kept, frame->transparent >= 0 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    QImage image = keptImage(kept, frame->transparent >= 0 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull())
         return refused(PictureFault::TooManyPixels, size);
     image.fill(0);

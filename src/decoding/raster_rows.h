@@ -12,8 +12,9 @@ namespace molvara {
 // decodePicture; an invalid one keeps everything.
 
 // libjpeg: the rows down to the last one kept, and only the columns of the kept part (rounded
-// up to the picture's blocks). A progressive JPEG needs all of its coefficients at once; one
-// whose coefficients would not fit in the reader's memory is refused.
+// up to the picture's blocks). A file that ends in the rows decoded is refused as cut short; one
+// cut below them shows its kept part, which is whole. A progressive JPEG needs all of its
+// coefficients at once; one whose coefficients would not fit in the reader's memory is refused.
 DecodedPicture readJpeg(const QByteArray& bytes, QSize shown);
 
 // libpng: the rows down to the last one kept. An interlaced PNG spreads every row over seven
