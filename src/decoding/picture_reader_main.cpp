@@ -12,13 +12,13 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #ifdef MOLVARA_READER_TRIALS
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/ptrace.h>
 #include <sys/socket.h>
@@ -195,6 +195,8 @@ int main(int argc, char** argv)
     if (!parentIsTheStarter(argc, argv))
         return 1;
     closeInheritedDescriptors();
+    // A screenful is megabytes: a wider pipe to the window takes it in a few turns, not hundreds.
+    ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
     // Mapped, not copied: its pages are read as decoding reaches them.
     const PictureFile file = readOpenFile(STDIN_FILENO);
     limitResources(file.mapping ? file.bytes.size() : 0);
