@@ -3,7 +3,7 @@
 // value with the window open and idle. Beside it, the time Qt's own QImageReader takes to decode
 // the same file in one process, as the floor.
 //
-//   molvara_picture_bench make FOLDER   # writes the two 40-megapixel pictures measured
+//   molvara_picture_bench make FOLDER   # writes the pictures measured
 //   molvara_picture_bench load FILE     # one JSON line: load_ms, peak_rise_kib, shown size
 //   molvara_picture_bench decode FILE   # one JSON line: decode_ms
 //
@@ -22,12 +22,16 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QMenuBar>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <jpeglib.h>
+#include <png.h>
+#include <vector>
 
 namespace {
 
-constexpr QSize MeasuredSize{8000, 5000}; // 40 megapixels, the most a picture may have
+constexpr QSize MeasuredSize{8000, 5000}; // 40 megapixels, what Qt decodes whole in the window's time
 
 // Peak resident memory so far, in KiB.
 long peakResidentKiB()
@@ -95,6 +99,78 @@ QImage photographLike(QImage::Format format, int grainBits)
     return image;
 }
 
+// One row of the photograph-like picture at `size`, 8 bits a channel, R, G, B: the same light and
+// shade with grain as photographLike, written a row at a time so that pictures of hundreds of
+// megapixels are made in little memory.
+void photographRow(QSize size, int y, int grainBits, quint32& seed, std::vector<uchar>& row)
+{
+    row.resize(size_t(size.width()) * 3);
+    for (int x = 0; x < size.width(); ++x) {
+        seed = seed * 1664525u + 1013904223u;
+        const int grain = int(seed >> (32 - grainBits)) - (1 << (grainBits - 1));
+        row[size_t(x) * 3] = uchar(qBound(0, int(qint64(x) * 255 / size.width()) + grain, 255));
+        row[size_t(x) * 3 + 1] = uchar(qBound(0, int(qint64(y) * 255 / size.height()) + grain, 255));
+        row[size_t(x) * 3 + 2] =
+            uchar(qBound(0, int(qint64(x + y) * 255 / (size.width() + size.height())) - grain, 255));
+    }
+}
+
+bool writeLargeJpeg(const QString& path, QSize size, int quality)
+{
+    FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!file)
+        return false;
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors); // an error ends the program, which is all a tool needs
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = JDIMENSION(size.width());
+    info.image_height = JDIMENSION(size.height());
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uchar> row;
+    quint32 seed = 2026;
+    for (int y = 0; y < size.height(); ++y) {
+        photographRow(size, y, 4, seed, row);
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return std::fclose(file) == 0;
+}
+
+bool writeLargePng(const QString& path, QSize size)
+{
+    FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!file)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(size.width()), png_uint_32(size.height()), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<uchar> row;
+    quint32 seed = 2026;
+    for (int y = 0; y < size.height(); ++y) {
+        photographRow(size, y, 2, seed, row);
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
 int make(const QString& folder)
 {
     QDir().mkpath(folder);
@@ -116,6 +192,27 @@ int make(const QString& folder)
         if (!writer.write(photographLike(picture.pixels, picture.grainBits))) {
             std::fprintf(stderr, "molvara_picture_bench: cannot write %s: %s\n", qPrintable(path),
                          qPrintable(writer.errorString()));
+            return 1;
+        }
+    }
+    // Photographs of today's phones and a panorama's worth, beyond what Qt decodes whole in time.
+    const struct
+    {
+        const char* name;
+        QSize size;
+        bool jpeg;
+    } large[] = {{"photo-48mp.jpg", QSize(8000, 6000), true},
+                 {"photo-200mp.jpg", QSize(16320, 12240), true},
+                 {"photo-100mp.png", QSize(12240, 8160), false}};
+    for (const auto& picture : large) {
+        const QString path = QDir(folder).filePath(QString::fromLatin1(picture.name));
+        if (QFile::exists(path))
+            continue;
+        const QString partial = path + QStringLiteral(".part");
+        if (!(picture.jpeg ? writeLargeJpeg(partial, picture.size, 90)
+                           : writeLargePng(partial, picture.size)) ||
+            !QFile::rename(partial, path)) {
+            std::fprintf(stderr, "molvara_picture_bench: cannot write %s\n", qPrintable(path));
             return 1;
         }
     }

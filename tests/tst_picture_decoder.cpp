@@ -1,8 +1,11 @@
 #include "decoding/emf_reader.h"
 #include "decoding/picture_decoder.h"
 #include "decoding/raster_checks.h"
+#include "decoding/raster_rows.h"
+#include "large_pictures.h"
 #include "picture_fixtures.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <climits>
@@ -16,10 +19,25 @@ namespace {
 
 QString reasonOf(const DecodedPicture& decoded)
 {
-    if (decoded.fault == PictureFault::TooManyPixels)
+    if (faultNamesSize(decoded.fault))
         return faultText(decoded.fault, QString::number(decoded.size.width()),
                          QString::number(decoded.size.height()));
     return faultText(decoded.fault);
+}
+
+// noisyGif with its rows stored as an interlaced GIF stores them: every eighth from the first,
+// every eighth from the fifth, every fourth from the third, every second from the second.
+QByteArray interlacedNoisyGif()
+{
+    const int height = noisyGifImage().height();
+    QList<int> order;
+    for (const auto& [start, step] : {std::pair{0, 8}, std::pair{4, 8}, std::pair{2, 4}, std::pair{1, 2}})
+        for (int y = start; y < height; y += step)
+            order << y;
+    QByteArray gif = makeGif(QSize(200, height), noisyGifColours,
+                             [&order](int x, int stored) { return noisyGifIndex(x, order[stored]); });
+    gif[13 + 12 + 9] = char(gif[13 + 12 + 9] | 0x40); // the frame's flags: interlaced
+    return gif;
 }
 
 // The largest difference of any channel of any pixel, in 16-bit steps.
@@ -78,6 +96,12 @@ private slots:
     void picturesAsUsersHaveThem();
     void onlyTheShownPartIsKept_data();
     void onlyTheShownPartIsKept();
+    void largePicturesAreDecodedDownToTheShownPart_data();
+    void largePicturesAreDecodedDownToTheShownPart();
+    void picturesBeyondTheReadersWorkAreRefused_data();
+    void picturesBeyondTheReadersWorkAreRefused();
+    void mappedFilesAreReadWhereTheyLie();
+    void gifScreenFarLargerThanItsFrameShowsItsTopLeft();
     void metafileDrawingKeepsItsPlaceInItsFrame_data();
     void metafileDrawingKeepsItsPlaceInItsFrame();
     void filesWhoseSizeIsNotKnownAreRefusedUnread_data();
@@ -120,11 +144,13 @@ void TestPictureDecoder::readablePictures_data()
     QTest::addRow("PNG")                        << encoded(picture, "PNG") << picture << 0;
     QTest::addRow("PNG with transparency")      << encoded(halfTransparent, "PNG") << halfTransparent << 0;
     QTest::addRow("16-bit PNG")                 << encoded(deep, "PNG") << deep << 0;
+    QTest::addRow("interlaced PNG with transparency") << pngOf(halfTransparent, true) << halfTransparent << 0;
     QTest::addRow("grey PNG")                   << encoded(grey, "PNG") << grey << 0;
     QTest::addRow("GIF")                        << twoColourGif() << picture << 0;
     QTest::addRow("GIF of two frames with the extensions of an animation") << animatedTwoColourGif() << picture << 0;
     QTest::addRow("GIF whose codes grow to twelve bits and whose table fills") << noisyGif() << noisyGifImage() << 0;
     QTest::addRow("GIF whose full table is not cleared") << noisyGif(false) << noisyGifImage() << 0;
+    QTest::addRow("interlaced GIF")             << interlacedNoisyGif() << noisyGifImage() << 0;
     QTest::addRow("ICO")                        << encoded(translucent, "ICO") << translucent << 0;
     QTest::addRow("CUR")                        << asCursor(encoded(translucent, "ICO")) << translucent << 0;
     QTest::addRow("PPM")                        << encoded(picture, "PPM") << picture << 0;
@@ -146,14 +172,14 @@ void TestPictureDecoder::readablePictures()
     QCOMPARE_LE(largestDifference(decoded.image, expected), tolerance);
 }
 
-// Over the 153 MB that 4 bytes a pixel allowed for 40 megapixels.
+// Read at the 8 bits a channel the window shows, rounded as Qt rounds 16 bits to 8.
 void TestPictureDecoder::largeSixteenBitPngReads()
 {
     const QRgba64 colour = QRgba64::fromRgba64(0x1234, 0xABCD, 0x0F0F, 0xFFFF);
     const DecodedPicture decoded = decodePicture(png16(QSize(5000, 4000), colour));
     QVERIFY2(decoded.fault == PictureFault::None, qPrintable(reasonOf(decoded)));
     QCOMPARE(decoded.image.size(), QSize(5000, 4000));
-    QCOMPARE(decoded.image.pixelColor(4999, 3999).rgba64(), colour);
+    QCOMPARE(decoded.image.pixel(4999, 3999), colour.toArgb32());
 }
 
 void TestPictureDecoder::metafilesDraw_data()
@@ -263,9 +289,24 @@ void TestPictureDecoder::onlyTheShownPartIsKept_data()
     QTest::addColumn<QSize>("kept");
     const QRgba64 deep = QRgba64::fromRgba64(0x1234, 0xABCD, 0x0F0F, 0xFFFF);
     // clang-format off
-    QTest::addRow("JPEG, decoded only in part") << encoded(noisyImage(256), "JPEG") << QSize(100, 60) << QSize(100, 60);
+    QImage noisyTranslucent = noisyImage(97).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < noisyTranslucent.height(); ++y)
+        for (int x = 0; x < noisyTranslucent.width(); ++x)
+            noisyTranslucent.setPixelColor(x, y, noisyTranslucent.pixelColor(x, y).toRgb().lighter(100 + x % 7));
+    noisyTranslucent.setPixelColor(3, 2, QColor(10, 20, 30, 77));
+    const QImage noisy = noisyImage(256);
+    const QImage monoNoise = noisy.convertToFormat(QImage::Format_Mono);
+    QTest::addRow("JPEG, decoded only in part") << encoded(noisy, "JPEG") << QSize(100, 60) << QSize(100, 60);
+    QTest::addRow("JPEG, a part narrower than a block") << encoded(noisy, "JPEG") << QSize(3, 200) << QSize(3, 200);
+    QTest::addRow("interlaced PNG with transparency") << pngOf(noisyTranslucent, true) << QSize(41, 23) << QSize(41, 23);
+    QTest::addRow("BMP, bottom row first")      << encoded(noisy, "BMP") << QSize(100, 60) << QSize(100, 60);
+    QTest::addRow("BMP, top row first")         << topDownBmp(noisy) << QSize(100, 60) << QSize(100, 60);
+    QTest::addRow("BMP with a palette")         << encoded(noisy.convertToFormat(QImage::Format_Indexed8), "BMP") << QSize(33, 250) << QSize(33, 250);
+    QTest::addRow("BMP of one bit a pixel, a part not a byte wide") << encoded(monoNoise, "BMP") << QSize(13, 7) << QSize(13, 7);
     QTest::addRow("16-bit PNG")                 << png16(QSize(300, 200), deep) << QSize(100, 60) << QSize(100, 60);
     QTest::addRow("GIF, only narrower")         << noisyGif() << QSize(5, 1000) << QSize(5, noisyGifImage().height());
+    QTest::addRow("GIF, only the top rows")     << noisyGif() << QSize(1000, 9) << QSize(200, 9);
+    QTest::addRow("interlaced GIF, its top-left") << interlacedNoisyGif() << QSize(37, 11) << QSize(37, 11);
     QTest::addRow("picture smaller than shown") << encoded(twoColourImage(), "PNG") << QSize(100, 100) << QSize(16, 8);
     QTest::addRow("EMF, drawing in its place")  << makeEmfWithMargin(Qt::red) << QSize(120, 80) << QSize(120, 80);
     // clang-format on
@@ -282,6 +323,150 @@ void TestPictureDecoder::onlyTheShownPartIsKept()
     QVERIFY2(part.fault == PictureFault::None, qPrintable(reasonOf(part)));
     QCOMPARE(part.image.size(), kept);
     QCOMPARE(part.image, whole.image.copy(QRect(QPoint(0, 0), kept)));
+}
+
+// Pictures far over the pixels that could be decoded whole: only the rows down to the shown part
+// are. The squares decode to their own colours (JPEG within a few steps).
+void TestPictureDecoder::largePicturesAreDecodedDownToTheShownPart_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<QSize>("kept");
+    QTest::addColumn<int>("tolerance"); // in 16-bit steps
+    constexpr int jpegTolerance = 4 * 257;
+    const QSize screen(1920, 1200);
+    // clang-format off
+    QTest::addRow("48 MP JPEG")             << largeJpeg(QSize(8000, 6000)) << screen << screen << jpegTolerance;
+    QTest::addRow("JPEG of 20000 x 5000, shown at an odd size") << largeJpeg(QSize(20000, 5000)) << QSize(1001, 333) << QSize(1001, 333) << jpegTolerance;
+    QTest::addRow("JPEG of 65500 x 1000")    << largeJpeg(QSize(65500, 1000)) << screen << QSize(1920, 1000) << jpegTolerance;
+    QTest::addRow("progressive JPEG of 6000 x 4000") << largeJpeg(QSize(6000, 4000), true) << QSize(640, 480) << QSize(640, 480) << jpegTolerance;
+    QTest::addRow("60 MP PNG")              << largePng(QSize(10000, 6000)) << screen << screen << 0;
+    QTest::addRow("interlaced 48 MP PNG")   << largePng(QSize(8000, 6000), true) << screen << screen << 0;
+    QTest::addRow("interlaced PNG shown at an odd size") << largePng(QSize(301, 203), true) << QSize(37, 29) << QSize(37, 29) << 0;
+    const QByteArray tall = largeJpeg(QSize(640, 2000));
+    QTest::addRow("JPEG cut well below the shown rows") << tall.left(tall.size() * 2 / 3) << QSize(640, 480) << QSize(640, 480) << jpegTolerance;
+    QTest::addRow("interlaced PNG smaller than shown") << largePng(QSize(301, 203), true) << screen << QSize(301, 203) << 0;
+    // clang-format on
+}
+
+void TestPictureDecoder::largePicturesAreDecodedDownToTheShownPart()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, shown);
+    QFETCH(QSize, kept);
+    QFETCH(int, tolerance);
+    const DecodedPicture decoded = decodePicture(bytes, shown);
+    QVERIFY2(decoded.fault == PictureFault::None, qPrintable(reasonOf(decoded)));
+    QCOMPARE(decoded.image.size(), kept);
+    QCOMPARE(decoded.image.format(), QImage::Format_RGB32);
+    QCOMPARE_LE(largestDifference(decoded.image, squaresImage(kept)), tolerance);
+}
+
+void TestPictureDecoder::picturesBeyondTheReadersWorkAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<QString>("reason");
+    // A small picture's header made to declare a larger one; the data is never reached.
+    const auto pngDeclaring = [](QSize size, bool interlaced) {
+        QByteArray png = largePng(QSize(16, 16));
+        qToBigEndian<quint32>(quint32(size.width()), png.data() + 16);
+        qToBigEndian<quint32>(quint32(size.height()), png.data() + 20);
+        png[28] = char(interlaced ? 1 : 0);
+        qToBigEndian<quint32>(crc32(QByteArrayView(png).sliced(12, 17)), png.data() + 29);
+        return png;
+    };
+    QByteArray progressive = largeJpeg(QSize(16, 16), true);
+    const qsizetype frame = progressive.indexOf(QByteArrayView("\xFF\xC2", 2));
+    qToBigEndian<quint16>(40000, progressive.data() + frame + 5);
+    qToBigEndian<quint16>(40000, progressive.data() + frame + 7);
+    const QSize screen(1920, 1200);
+    // clang-format off
+    QTest::addRow("progressive JPEG whose coefficients need 2.4 GB") << progressive << screen
+        << "too large (a progressive JPEG of 40000 x 40000 pixels needs more memory than the picture reader has)";
+    QTest::addRow("PNG rows of a million pixels") << pngDeclaring(QSize(1'000'000, 2000), false) << screen
+        << "too large (1000000 x 2000 pixels)";
+    QTest::addRow("PNG rows of 8 million pixels, one shown") << pngDeclaring(QSize(8'000'000, 1), false) << QSize(1, 1)
+        << "too large (8000000 x 1 pixels)";
+    QTest::addRow("interlaced PNG of 20000 x 20000, read whole") << pngDeclaring(QSize(20000, 20000), true) << screen
+        << "too large (20000 x 20000 pixels)";
+    // The same without interlacing is read only down to the shown rows: it is the data that ends.
+    QTest::addRow("PNG of 20000 x 20000 over 16 x 16 pixels") << pngDeclaring(QSize(20000, 20000), false) << screen
+        << "not a picture this program reads (its data cannot be decoded)";
+    QTest::addRow("PPM over 64 MiB") << encoded(twoColourImage(), "PPM") + QByteArray(65 << 20, '\0') << screen
+        << "too large (over 64 MiB for this kind of picture)";
+    // clang-format on
+}
+
+void TestPictureDecoder::picturesBeyondTheReadersWorkAreRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, shown);
+    QFETCH(QString, reason);
+    const DecodedPicture decoded = decodePicture(bytes, shown);
+    QVERIFY(decoded.image.isNull());
+    QCOMPARE(reasonOf(decoded), reason);
+}
+
+// The mapping of a file that holds the address, from the process's own list of them.
+static QByteArray mappedFileAt(const void* address)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        const QList<QByteArray> range = fields.value(0).split('-');
+        if (fields.size() < 6 || range.size() != 2)
+            continue;
+        const auto at = quintptr(address);
+        if (at >= range[0].toULongLong(nullptr, 16) && at < range[1].toULongLong(nullptr, 16))
+            return fields[5];
+    }
+    return {};
+}
+
+// A file is mapped, not copied. The pages a scan has passed are given back: those of the file
+// read as the file again, and bytes in ordinary memory are left alone.
+void TestPictureDecoder::mappedFilesAreReadWhereTheyLie()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath("large.jpg"));
+    const QByteArray jpeg = largeJpeg(QSize(8000, 6000));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size());
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const PictureFile mapped = readOpenFile(file.handle());
+    QCOMPARE(mapped.fault, PictureFault::None);
+    QCOMPARE(mapped.bytes.size(), jpeg.size());
+    QCOMPARE(mappedFileAt(mapped.bytes.constData()), QFile::encodeName(file.fileName()));
+
+    releaseScannedPages(mapped.bytes, 0, mapped.bytes.size());
+    QCOMPARE(mapped.bytes, jpeg);
+    QByteArray inMemory = jpeg;
+    releaseScannedPages(inMemory, 0, inMemory.size());
+    QCOMPARE(inMemory, jpeg);
+
+    const DecodedPicture decoded = decodePicture(mapped.bytes, QSize(64, 64));
+    QVERIFY2(decoded.fault == PictureFault::None, qPrintable(reasonOf(decoded)));
+    QCOMPARE_LE(largestDifference(decoded.image, squaresImage(QSize(64, 64))), 4 * 257);
+}
+
+// The screen's size bounds nothing but the part kept: outside its one frame it is black.
+void TestPictureDecoder::gifScreenFarLargerThanItsFrameShowsItsTopLeft()
+{
+    QByteArray gif =
+        makeGif(QSize(2, 1), {QColor(200, 30, 30), QColor(30, 30, 200)}, [](int x, int) { return x; });
+    qToLittleEndian<quint16>(65535, gif.data() + 6);
+    qToLittleEndian<quint16>(65535, gif.data() + 8);
+    const DecodedPicture decoded = decodePicture(gif, QSize(1920, 1200));
+    QVERIFY2(decoded.fault == PictureFault::None, qPrintable(reasonOf(decoded)));
+    QCOMPARE(decoded.image.size(), QSize(1920, 1200));
+    QCOMPARE(decoded.image.pixel(0, 0), qRgb(200, 30, 30));
+    QCOMPARE(decoded.image.pixel(1, 0), qRgb(30, 30, 200));
+    QCOMPARE(decoded.image.pixel(2, 0), qRgb(0, 0, 0));
+    QCOMPARE(decoded.image.pixel(1919, 1199), qRgb(0, 0, 0));
 }
 
 void TestPictureDecoder::metafileDrawingKeepsItsPlaceInItsFrame_data()
@@ -359,6 +544,7 @@ void TestPictureDecoder::refusedPictures_data()
     // clang-format off
     QTest::addRow("empty")                        << QByteArray() << "not a picture this program reads (the file is empty)";
     QTest::addRow("JPEG cut short")               << jpeg.left(jpeg.size() * 2 / 3) << cutShort;
+    QTest::addRow("JPEG cut just before its end marker") << jpeg.left(jpeg.size() - 2) << cutShort;
     QTest::addRow("JPEG cut in its header")       << jpeg.left(40) << notAPicture;
     QTest::addRow("text")                         << QByteArray("This is not a picture.\n") << notAPicture;
     QTest::addRow("garbage")                      << garbage << notAPicture;
@@ -367,9 +553,9 @@ void TestPictureDecoder::refusedPictures_data()
         << wrongLength << "not a picture this program reads (its length does not match its header)";
     QTest::addRow("EMF cut at a record boundary") << emf.left(88 + 24) << "not a picture this program reads (its length does not match its header)";
     QTest::addRow("EMF of 10 gigapixels")         << hugeEmf << "too large (100000 x 100000 pixels)";
-    QTest::addRow("BMP declaring 49 megapixels")  << bmpDeclaring(7000) << "too large (7000 x 7000 pixels)";
-    // Qt's own reader refuses this one outright.
-    QTest::addRow("BMP declaring 900 megapixels") << bmpDeclaring(30000) << notAPicture;
+    // Taken at any size, but the rows are not there.
+    QTest::addRow("BMP declaring 49 megapixels")  << bmpDeclaring(7000) << cutShort;
+    QTest::addRow("BMP declaring 900 megapixels") << bmpDeclaring(30000) << cutShort;
     QTest::addRow("BMP declaring 6000 x 6000 over 2 KB") << bmpBody << cutShort;
     QTest::addRow("JPEG declaring 6000 x 6000 over 2 KB") << jpegBody << cutShort;
     QTest::addRow("SVG")                          << svg("<rect width=\"5\" height=\"5\"/>") << notAPicture;

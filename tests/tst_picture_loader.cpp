@@ -1,3 +1,4 @@
+#include "large_pictures.h"
 #include "picture_fixtures.h"
 #include "test_support.h"
 #include "views/common_dialog.h"
@@ -110,16 +111,13 @@ qint64 readerChildOf(qint64 process)
     return 0;
 }
 
-// How far a process has read its standard input, or -1.
-qint64 standardInputPosition(qint64 pid)
+// Whether a process runs under a system call filter of its own, one more than this test's
+// (which may run in a container's): the reader has its picture and decodes.
+bool isShutIn(qint64 pid)
 {
-    QFile file(QStringLiteral("/proc/%1/fdinfo/0").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray info = file.readAll();
-    const QByteArray key = "pos:";
-    const qsizetype at = info.indexOf(key);
-    return at < 0 ? -1 : info.mid(at + key.size()).split('\n').first().trimmed().toLongLong();
+    QFile file(QStringLiteral("/proc/%1/status").arg(pid));
+    return file.open(QIODevice::ReadOnly) &&
+           statusField(file.readAll(), "Seccomp_filters") == statusField(ownStatus(), "Seccomp_filters") + 1;
 }
 
 // The Landlock version this kernel offers, 0 for none.
@@ -219,8 +217,12 @@ private slots:
     void picturesComeThroughTheReader_data();
     void picturesComeThroughTheReader();
     void onlyTheShownPartComesThrough();
+    void readerMemoryStaysBoundedWhateverThePictureSize_data();
+    void readerMemoryStaysBoundedWhateverThePictureSize();
     void metafilesAreDrawnInTheSandbox_data();
     void metafilesAreDrawnInTheSandbox();
+    void metafileTextFindsAFontAmongHundreds_data();
+    void metafileTextFindsAFontAmongHundreds();
     void readerDecodesWithoutPrivilegesAndFiltered();
     void whatTheSandboxForbidsEndsTheReader_data();
     void whatTheSandboxForbidsEndsTheReader();
@@ -292,7 +294,7 @@ void TestPictureLoader::filesAreRefusedBeforeAnyReaderRuns_data()
     QTest::addRow("a directory")             << m_dir.path() << "not a regular file";
     QTest::addRow("a FIFO, which must not block") << fifo << "not a regular file";
     QTest::addRow("a device")                << "/dev/zero" << "not a regular file";
-    QTest::addRow("file over 64 MiB")        << big << "too large (over 64 MiB)";
+    QTest::addRow("file over 2 GiB")         << big << "too large (over 2 GiB)";
     // clang-format on
 }
 
@@ -381,6 +383,60 @@ void TestPictureLoader::onlyTheShownPartComesThrough()
     QCOMPARE(picture->image.pixel(639, 479), QColor(deep).rgba());
 }
 
+void TestPictureLoader::readerMemoryStaysBoundedWhateverThePictureSize_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QSize>("shown");
+    // The 1-bit BMP is stored bottom row first: its top rows are at the end of 100 MB.
+    const QSize bits(20000, 40000);
+    QByteArray bmp;
+    {
+        QImage header(QSize(8, 8), QImage::Format_Mono);
+        header.fill(1);
+        bmp = encoded(header, "BMP");
+        const qsizetype pixels = qFromLittleEndian<quint32>(bmp.constData() + 10);
+        bmp.truncate(pixels);
+        qToLittleEndian<qint32>(bits.width(), bmp.data() + 18);
+        qToLittleEndian<qint32>(bits.height(), bmp.data() + 22);
+        qToLittleEndian<quint32>(0, bmp.data() + 34); // the size of the pixels: not given
+        bmp.append(QByteArray(qsizetype(bits.width() / 8) * bits.height(), '\x55'));
+    }
+    // clang-format off
+    QTest::addRow("100 MP JPEG")              << write("large.jpg", largeJpeg(QSize(12240, 8160))) << QSize(1920, 1200);
+    QTest::addRow("100 MP PNG")               << write("large.png", largePng(QSize(12240, 8160))) << QSize(1920, 1200);
+    QTest::addRow("800 MP 1-bit BMP")         << write("large.bmp", bmp) << QSize(1920, 1200);
+    // clang-format on
+}
+
+// The reader's peak resident memory, told by the kernel when it ends, whatever the picture's
+// size: the rows it decodes, the part it keeps, and the pages of the file it reads. A process
+// counts the memory of the one that started it as its own until it runs its program, so the
+// reader is started from a small Python rather than from this test.
+void TestPictureLoader::readerMemoryStaysBoundedWhateverThePictureSize()
+{
+    QFETCH(QString, path);
+    QFETCH(QSize, shown);
+    const QString script =
+        QStringLiteral("import os, sys\n"
+                       "reader, picture, shown = sys.argv[1:]\n"
+                       "pid = os.posix_spawn(reader, [reader, '--shown', shown], os.environ, file_actions=[\n"
+                       "    (os.POSIX_SPAWN_OPEN, 0, picture, os.O_RDONLY, 0),\n"
+                       "    (os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0)])\n"
+                       "_, status, usage = os.wait4(pid, 0)\n"
+                       "print(os.waitstatus_to_exitcode(status), usage.ru_maxrss)\n");
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"), script, QStringLiteral(MOLVARA_PICTURE_READER), path,
+                  QStringLiteral("%1x%2").arg(shown.width()).arg(shown.height())});
+    QVERIFY(python.waitForFinished(120000));
+    const QList<QByteArray> answer = python.readAllStandardOutput().trimmed().split(' ');
+    QCOMPARE(answer.size(), 2);
+    QCOMPARE(answer[0], "0");
+    const long peakKiB = answer[1].toLong();
+    constexpr long LimitKiB = 128 * 1024;
+    QVERIFY2(peakKiB > 0 && peakKiB <= LimitKiB, qPrintable(QStringLiteral("%1 KiB").arg(peakKiB)));
+}
+
 void TestPictureLoader::metafilesAreDrawnInTheSandbox_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -413,6 +469,77 @@ void TestPictureLoader::metafilesAreDrawnInTheSandbox()
         for (int x = 0; x < image.width(); ++x)
             dark += qGray(image.pixel(x, y)) < 128 && qAlpha(image.pixel(x, y)) == 255;
     QVERIFY2(dark >= darkPixels, qPrintable(QString::number(dark)));
+}
+
+void TestPictureLoader::metafileTextFindsAFontAmongHundreds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // clang-format off
+    QTest::addRow("Arial")                 << makeEmfWithText("Arial", "Hydrogen");
+    QTest::addRow("Times New Roman")       << makeEmfWithText("Times New Roman", "Helium");
+    QTest::addRow("Courier New")           << makeEmfWithText("Courier New", "Lithium");
+    QTest::addRow("Wingdings")             << makeEmfWithText("Wingdings", "Beryllium");
+    QTest::addRow("a name no font has")    << makeEmfWithText("Molvara Missing Face", "Boron");
+    QTest::addRow("CJK text in MS Mincho") << makeEmfWithText(QStringLiteral("MS Mincho"), QStringLiteral("\u6C34\u7D20 \u30D8\u30EA\u30A6\u30E0"));
+    QTest::addRow("glyph numbers in Arial") << makeEmfWithText("Arial", "Carbon", GlyphIndices);
+    // clang-format on
+}
+
+// A font the machine lacks sends fontconfig and Qt through their fallback, which sorts every
+// font there is; with more than a hundred or so, glibc's sort asks the kernel for the memory
+// size. A private configuration of several hundred fonts (the installed ones, each under
+// several names) stands for a desktop with many.
+void TestPictureLoader::metafileTextFindsAFontAmongHundreds()
+{
+    QFETCH(QByteArray, bytes);
+    static const QString configuration = [this] {
+        const QDir fonts(m_dir.filePath("many-fonts"));
+        QStringList installed;
+        QProcess list;
+        list.start(QStringLiteral("fc-list"), {QStringLiteral("--format"), QStringLiteral("%{file}\\n")});
+        if (list.waitForFinished(60000))
+            installed = QString::fromLocal8Bit(list.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        installed.removeDuplicates();
+        if (installed.isEmpty() || !fonts.mkpath(QStringLiteral("files")) ||
+            !fonts.mkpath(QStringLiteral("cache")))
+            return QString();
+        // Hard links where the fonts share a file system with the test's folder, copies elsewhere.
+        for (int copy = 0; copy * installed.size() < 320; ++copy)
+            for (const QString& font : std::as_const(installed)) {
+                const QString name =
+                    fonts.filePath(QStringLiteral("files/%1-%2").arg(copy).arg(QFileInfo(font).fileName()));
+                if (::link(QFile::encodeName(font).constData(), QFile::encodeName(name).constData()) != 0 &&
+                    !QFile::copy(font, name))
+                    return QString();
+            }
+        const QString path = fonts.filePath(QStringLiteral("fonts.conf"));
+        QFile file(path);
+        const QByteArray text =
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+            "<fontconfig>\n  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n  <dir>" +
+            QFile::encodeName(fonts.filePath(QStringLiteral("files"))) + "</dir>\n  <cachedir>" +
+            QFile::encodeName(fonts.filePath(QStringLiteral("cache"))) + "</cachedir>\n</fontconfig>\n";
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() ? path : QString();
+    }();
+    QVERIFY(!configuration.isEmpty());
+    qputenv("FONTCONFIG_FILE", QFile::encodeName(configuration));
+    const auto unset = qScopeGuard([] { qunsetenv("FONTCONFIG_FILE"); });
+    QProcess count;
+    count.start(QStringLiteral("fc-list"), {QStringLiteral("--format"), QStringLiteral("%{file}\\n")});
+    QVERIFY(count.waitForFinished(120000));
+    const qsizetype fonts = count.readAllStandardOutput().count('\n');
+    QVERIFY2(fonts >= 300, qPrintable(QString::number(fonts)));
+
+    PictureLoader loader(QStringLiteral(MOLVARA_PICTURE_READER), ReaderDeadline);
+    const std::optional<LoadedPicture> picture = load(loader, write(QTest::currentDataTag(), bytes));
+    QVERIFY(picture);
+    QVERIFY2(picture->ok(), qPrintable(picture->failure));
+    const QImage image = picture->image;
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128 && qAlpha(image.pixel(x, y)) == 255;
+    QVERIFY2(dark >= 50, qPrintable(QString::number(dark)));
 }
 
 // While it decodes, the reader can gain no privileges and runs under its system call filter.
@@ -676,7 +803,7 @@ void TestPictureLoader::hostileFiles_data()
     QTest::addRow("EMF with a record past its end")
         << QStringList{write("bad-record.emf", badRecord)} << "not a picture this program reads (a record has a bad size)";
     QTest::addRow("BMP declaring 49 megapixels")
-        << QStringList{write("huge.bmp", bmpDeclaring(7000))} << "too large (7000 x 7000 pixels)";
+        << QStringList{write("huge.bmp", bmpDeclaring(7000))} << CutShort;
     // clang-format on
 }
 
@@ -755,8 +882,8 @@ void TestPictureLoader::misbehavingReaders_data()
     QTest::addRow("sends a reason past the last") << answers(answerHeader(PictureFault(1000), 0, 0)) << all << Undecodable;
     QTest::addRow("refuses a size that is too large")
         << answers(answerHeader(PictureFault::TooManyPixels, 7000, 7000)) << all << "too large (7000 x 7000 pixels)";
-    QTest::addRow("refuses a size that is not too large")
-        << answers(answerHeader(PictureFault::TooManyPixels, 100, 100)) << all << Undecodable;
+    QTest::addRow("refuses a size of no pixels")
+        << answers(answerHeader(PictureFault::TooManyPixels, 0, 7000)) << all << Undecodable;
     QTest::addRow("refuses a negative size")
         << answers(answerHeader(PictureFault::TooManyPixels, INT_MIN, INT_MIN)) << all << Undecodable;
     QTest::addRow("refuses with a size it has no use for")
@@ -958,8 +1085,8 @@ void TestPictureLoader::readerEndsWithAKilledWindow()
     QVERIFY(window.waitForStarted());
     qint64 reader = 0;
     QTRY_VERIFY_WITH_TIMEOUT((reader = readerChildOf(window.processId())) != 0, 10000);
-    // Decoding: the whole file read, well past the reader's first steps.
-    QTRY_COMPARE_WITH_TIMEOUT(standardInputPosition(reader), QFileInfo(m_slowJpeg).size(), 10000);
+    // Decoding: the file mapped and the sandbox closed, well past the reader's first steps.
+    QTRY_VERIFY_WITH_TIMEOUT(isShutIn(reader), 10000);
 
     QCOMPARE(::kill(pid_t(window.processId()), SIGKILL), 0);
     QVERIFY(window.waitForFinished());

@@ -2,10 +2,10 @@
 
 #include "decoding/emf_reader.h"
 #include "decoding/raster_checks.h"
+#include "decoding/raster_rows.h"
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QLoggingCategory>
 #include <cerrno>
 #include <linux/magic.h>
 #include <sys/stat.h>
@@ -26,57 +26,9 @@ bool tooManyPixels(QSize size)
     return qint64(size.width()) * size.height() > MaxPicturePixels;
 }
 
-// libjpeg fills what it cannot find with grey and only warns, through Qt's log, that the data
-// ended early; such a picture is refused as cut short. The warning is watched whatever logging
-// rules the environment sets.
-class JpegEndWatch
-{
-public:
-    JpegEndWatch()
-    {
-        s_sawEarlyEnd = false;
-        s_previousFilter = QLoggingCategory::installFilter(keepJpegWarnings);
-        s_previousHandler = qInstallMessageHandler(watch);
-    }
-    ~JpegEndWatch()
-    {
-        qInstallMessageHandler(s_previousHandler);
-        QLoggingCategory::installFilter(s_previousFilter);
-    }
-    JpegEndWatch(const JpegEndWatch&) = delete;
-    JpegEndWatch& operator=(const JpegEndWatch&) = delete;
-
-    bool sawEarlyEnd() const { return s_sawEarlyEnd; }
-
-private:
-    static bool isJpegCategory(const char* name) { return name && qstrcmp(name, "qt.gui.imageio.jpeg") == 0; }
-    static void keepJpegWarnings(QLoggingCategory* category)
-    {
-        if (s_previousFilter)
-            s_previousFilter(category);
-        if (isJpegCategory(category->categoryName()))
-            category->setEnabled(QtWarningMsg, true);
-    }
-    static void watch(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        // "Premature end of JPEG file", "Corrupt JPEG data: premature end of data segment"
-        if (isJpegCategory(context.category) &&
-            message.contains(QLatin1String("premature end"), Qt::CaseInsensitive))
-            s_sawEarlyEnd = true;
-        if (s_previousHandler)
-            s_previousHandler(type, context, message);
-    }
-
-    static inline bool s_sawEarlyEnd = false;
-    static inline QLoggingCategory::CategoryFilter s_previousFilter = nullptr;
-    static inline QtMessageHandler s_previousHandler = nullptr;
-};
-
 // Checks the body against the header where a reader would fill the gap without complaint.
 bool holdsWhatItDeclares(const QByteArray& format, const QByteArray& bytes, QSize declared)
 {
-    if (format == "jpeg")
-        return jpegIsComplete(bytes);
     if (format == "bmp")
         return bmpHoldsItsPixels(bytes);
     if (format == "gif")
@@ -92,10 +44,11 @@ QRect keptPart(QSize size, QSize shown)
     return QRect(QPoint(0, 0), shown.isValid() ? size.boundedTo(shown) : size);
 }
 
-DecodedPicture readRaster(const QByteArray& format, const QByteArray& bytes, QSize shown)
+// The small formats, and GIF, through Qt's readers, which decode the whole picture.
+DecodedPicture readWhole(const QByteArray& format, const QByteArray& bytes, QSize shown)
 {
-    // Room for the largest picture allowed at 8 bytes a pixel, as 16-bit PNGs are read; the
-    // reader process's address-space limit bounds the rest.
+    // Room for the largest picture allowed at 8 bytes a pixel; the reader process's
+    // address-space limit bounds the rest.
     QImageReader::setAllocationLimit(int(MaxPicturePixels * 8 / (1024 * 1024)) + 1);
     QBuffer buffer;
     buffer.setData(bytes);
@@ -109,23 +62,43 @@ DecodedPicture readRaster(const QByteArray& format, const QByteArray& bytes, QSi
         return refused(PictureFault::TooManyPixels, declared);
     if (!holdsWhatItDeclares(format, bytes, declared))
         return refused(PictureFault::CutShort);
-    const QRect kept = keptPart(declared, shown);
-    // Qt's JPEG reader decodes only the rows and columns asked for; the others keep everything
-    // and are cut after reading.
-    const bool clipsWhileReading = format == "jpeg" && kept.size() != declared;
-    if (clipsWhileReading)
-        reader.setClipRect(kept);
-    const JpegEndWatch jpegEnd;
     QImage image = reader.read();
     if (image.isNull())
         return refused(PictureFault::Undecodable);
-    if (jpegEnd.sawEarlyEnd())
-        return refused(PictureFault::CutShort);
     if (tooManyPixels(image.size()))
         return refused(PictureFault::TooManyPixels, image.size());
     if (keptPart(image.size(), shown).size() != image.size())
         image = image.copy(keptPart(image.size(), shown));
     return {image, PictureFault::None, {}};
+}
+
+// An uncompressed BMP is reduced to the rows and columns kept before Qt reads it.
+DecodedPicture readBmp(const QByteArray& bytes, QSize shown)
+{
+    if (!bmpHoldsItsPixels(bytes))
+        return refused(PictureFault::CutShort);
+    const QByteArray part = keptPartOfBmp(bytes, shown);
+    if (part.isEmpty()) {
+        if (bytes.size() > MaxWholeFileBytes)
+            return refused(PictureFault::WholeFileTooLarge);
+        return readWhole("bmp", bytes, shown);
+    }
+    return readWhole("bmp", part, shown);
+}
+
+DecodedPicture readRaster(const QByteArray& format, const QByteArray& bytes, QSize shown)
+{
+    if (format == "jpeg")
+        return readJpeg(bytes, shown);
+    if (format == "png")
+        return readPng(bytes, shown);
+    if (format == "bmp")
+        return readBmp(bytes, shown);
+    if (format == "gif")
+        return readGif(bytes, shown);
+    if (bytes.size() > MaxWholeFileBytes)
+        return refused(PictureFault::WholeFileTooLarge);
+    return readWhole(format, bytes, shown);
 }
 
 // The kernel's own file systems make up a file's content as it is read; the size they report
@@ -162,9 +135,18 @@ PictureFile readOpenFile(int descriptor)
     };
     const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
     if (regular && isOnGeneratedFileSystem(descriptor))
-        return {{}, PictureFault::SizeNotKnown};
+        return {{}, PictureFault::SizeNotKnown, {}};
+    if (regular && status.st_size > MaxPictureFileBytes)
+        return {{}, PictureFault::FileTooLarge, {}};
+    if (regular && status.st_size > 0) {
+        MappedFile mapped = mapFile(descriptor, status.st_size);
+        if (mapped.bytes.isEmpty())
+            return {{}, PictureFault::ReadError, {}};
+        return {mapped.bytes, PictureFault::None, std::move(mapped.mapping)};
+    }
+    // A pipe, or an empty file that may read as something all the same; read whole, as nothing
+    // but the whole of it can be judged.
     QByteArray bytes;
-    bytes.reserve(regular ? qsizetype(qMin<qint64>(status.st_size, MaxPictureFileBytes)) + 1 : 0);
     char chunk[64 * 1024];
     for (;;) {
         const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
@@ -173,15 +155,15 @@ PictureFile readOpenFile(int descriptor)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return {{}, PictureFault::ReadError};
+            return {{}, PictureFault::ReadError, {}};
         bytes.append(chunk, got);
-        if (bytes.size() > MaxPictureFileBytes)
-            return {{}, PictureFault::FileTooLarge};
+        if (bytes.size() > MaxWholeFileBytes)
+            return {{}, regular ? PictureFault::SizeNotKnown : PictureFault::WholeFileTooLarge, {}};
     }
     // Elsewhere too, an empty file that reads as something has no size of its own.
-    if (regular && bytes.size() != status.st_size)
-        return {{}, status.st_size == 0 ? PictureFault::SizeNotKnown : PictureFault::ChangedWhileRead};
-    return {bytes, PictureFault::None};
+    if (regular && !bytes.isEmpty())
+        return {{}, PictureFault::SizeNotKnown, {}};
+    return {bytes, PictureFault::None, {}};
 }
 
 DecodedPicture decodeOpenFile(int descriptor, QSize shown)
@@ -197,7 +179,8 @@ QStringList loadWhatDecodingNeeds(const QByteArray& bytes)
     if (looksLikeEmf(bytes))
         return loadWhatMetafilesNeed();
     const QByteArray format = rasterFormatOf(bytes);
-    if (format.isEmpty())
+    // JPEG, PNG and GIF are read with the reader's own code and the libraries it links.
+    if (format.isEmpty() || format == "jpeg" || format == "png" || format == "gif")
         return {};
     loadImagePlugIn(format);
     return {};
@@ -218,7 +201,8 @@ DecodedPicture decodePicture(const QByteArray& bytes, QSize shown)
     if (bytes.isEmpty())
         return refused(PictureFault::Empty);
     if (looksLikeEmf(bytes))
-        return readEmf(bytes, shown);
+        return bytes.size() > MaxWholeFileBytes ? refused(PictureFault::WholeFileTooLarge)
+                                                : readEmf(bytes, shown);
     const QByteArray format = rasterFormatOf(bytes);
     if (format.isEmpty())
         return refused(PictureFault::NotAPicture);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "decoding/mapped_file.h"
 #include "decoding/picture_faults.h"
 
 #include <QByteArray>
@@ -17,28 +18,32 @@ struct DecodedPicture
 };
 
 // Reads JPEG, PNG, GIF, BMP, ICO, CUR, the netpbm formats, XBM, XPM and EMF, told apart by their
-// content. Pictures over MaxPicturePixels, cut short, or holding less than their header
-// declares are refused. Runs in the picture reader process, which bounds what a decoder that
-// misbehaves can do.
+// content. Pictures cut short, holding less than their header declares, or needing more work or
+// memory than the reader has are refused. Runs in the picture reader process, which bounds what
+// a decoder that misbehaves can do.
 //
 // With a valid `shown` size, only the top-left part of that size is kept (all of a smaller
 // picture): the window draws a picture at its own size from its top-left corner, so no more of
-// it can ever be seen. A JPEG then decodes only that part. The checks and refusals still judge
-// the whole picture.
+// it can ever be seen. JPEG, PNG and uncompressed BMP pictures are decoded only down to the last
+// row kept, so their size in pixels bounds nothing but the work of the rows above it; the others
+// are decoded whole, up to MaxPicturePixels. The checks that a file is complete still judge the
+// whole file.
 DecodedPicture decodePicture(const QByteArray& bytes, QSize shown = {});
 
-// A picture file's bytes, read to its end, or why they were not.
+// A picture file's bytes: a regular file's mapped, anything else's read to its end; or why they
+// were not. `bytes` is valid while this lasts.
 struct PictureFile
 {
     QByteArray bytes;
     PictureFault fault = PictureFault::None;
+    std::shared_ptr<const void> mapping;
 };
 
 // A file whose size is not known before it is read, as those of /proc and /sys, is no picture
 // file and is refused unread.
 PictureFile readOpenFile(int descriptor);
 
-// Reads an opened file to its end and decodes it.
+// Maps or reads an opened file and decodes it.
 DecodedPicture decodeOpenFile(int descriptor, QSize shown = {});
 
 // Loads, ahead of decoding, the code and files that decoding the picture in `bytes` will use:

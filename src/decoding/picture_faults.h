@@ -4,7 +4,10 @@
 
 namespace molvara {
 
-inline constexpr qint64 MaxPictureFileBytes = 64 * 1024 * 1024;
+// The largest picture file taken: it is mapped, not read, and only the part shown is decoded.
+inline constexpr qint64 MaxPictureFileBytes = qint64(2) << 30;
+// Metafiles and the small formats are converted whole, in memory.
+inline constexpr qint64 MaxWholeFileBytes = 64 * 1024 * 1024;
 inline constexpr qint64 MaxPicturePixels = 40'000'000;
 
 // Why a picture is not shown. The reader process sends these as numbers, so the window's
@@ -36,6 +39,8 @@ enum class PictureFault : quint32
     ForeignReference,
     SizeNotKnown,
     FarTooManyPixels,
+    ProgressiveTooLarge,
+    WholeFileTooLarge,
     NoSandbox,
     // What became of the picture reader.
     TookTooLong,
@@ -79,6 +84,12 @@ inline bool isReaderFault(quint32 fault)
     return fault >= quint32(PictureFault::FileTooLarge) && fault <= quint32(PictureFault::NoSandbox);
 }
 
+// The refusals whose text names the picture's width and height.
+inline bool faultNamesSize(PictureFault fault)
+{
+    return fault == PictureFault::TooManyPixels || fault == PictureFault::ProgressiveTooLarge;
+}
+
 inline const char* faultTemplate(PictureFault fault)
 {
     switch (fault) {
@@ -86,7 +97,8 @@ inline const char* faultTemplate(PictureFault fault)
     case PictureFault::None:             return "";
     case PictureFault::NoSuchFile:       return "no such file";
     case PictureFault::NotRegularFile:   return "not a regular file";
-    case PictureFault::FileTooLarge:     return "too large (over 64 MiB)";
+    case PictureFault::FileTooLarge:     return "too large (over 2 GiB)";
+    case PictureFault::WholeFileTooLarge: return "too large (over 64 MiB for this kind of picture)";
     case PictureFault::Unreadable:       return "cannot be read (%1)";
     case PictureFault::ChangedWhileRead: return "cannot be read (it changed while being read)";
     case PictureFault::SizeNotKnown:     return "not a picture file (its size is not known in advance)";
@@ -97,6 +109,7 @@ inline const char* faultTemplate(PictureFault fault)
     case PictureFault::Undecodable:      return "not a picture this program reads (its data cannot be decoded)";
     case PictureFault::TooManyPixels:    return "too large (%1 x %2 pixels)";
     case PictureFault::FarTooManyPixels: return "too large (more than %1 pixels)";
+    case PictureFault::ProgressiveTooLarge: return "too large (a progressive JPEG of %1 x %2 pixels needs more memory than the picture reader has)";
     case PictureFault::TooManyRecords:   return "too large (too many drawing records)";
     case PictureFault::LengthMismatch:   return "not a picture this program reads (its length does not match its header)";
     case PictureFault::RecordCutOff:     return "not a picture this program reads (a record is cut off)";

@@ -4,6 +4,7 @@
 // a picture subverts finds itself in a sandbox (reader_sandbox.h).
 
 #include "decoding/decoded_picture_wire.h"
+#include "decoding/emf_reader.h"
 #include "decoding/picture_decoder.h"
 #include "decoding/reader_sandbox.h"
 
@@ -11,12 +12,13 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <optional>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #ifdef MOLVARA_READER_TRIALS
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/ptrace.h>
 #include <sys/socket.h>
@@ -53,6 +55,7 @@ namespace {
 // Above the window's default deadline of 10 s, which speaks first; this one outlives a window
 // that is gone.
 constexpr rlim_t CpuSeconds = 12;
+// Beside the picture file's mapping, which is only read.
 constexpr rlim_t AddressSpaceBytes = rlim_t(1) << 30;
 
 void limit(int resource, rlim_t soft, rlim_t hard)
@@ -61,10 +64,12 @@ void limit(int resource, rlim_t soft, rlim_t hard)
     ::setrlimit(resource, &value);
 }
 
-void limitResources()
+void limitResources(qint64 mappedBytes)
 {
 #ifndef MOLVARA_ADDRESS_SANITIZER
-    limit(RLIMIT_AS, AddressSpaceBytes, AddressSpaceBytes);
+    limit(RLIMIT_AS, AddressSpaceBytes + rlim_t(mappedBytes), AddressSpaceBytes + rlim_t(mappedBytes));
+#else
+    Q_UNUSED(mappedBytes);
 #endif
     limit(RLIMIT_CPU, CpuSeconds, CpuSeconds + 1);
     limit(RLIMIT_CORE, 0, 0);
@@ -267,14 +272,21 @@ int main(int argc, char** argv)
     if (!parentIsTheStarter(argc, argv))
         return 1;
     closeInheritedDescriptors();
-    limitResources();
+    // A screenful is megabytes: a wider pipe to the window takes it in a few turns, not hundreds.
+    ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
+    // Mapped, not copied: its pages are read as decoding reaches them.
+    const PictureFile file = readOpenFile(STDIN_FILENO);
+    limitResources(file.mapping ? file.bytes.size() : 0);
     // Fonts for the text in metafiles, with no display to talk to.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Every thread Qt starts gets an event loop; Qt's own needs only an eventfd, where GLib's
     // would also read the time zone and open pipes inside the sandbox.
     qputenv("QT_NO_GLIB", "1");
-    QGuiApplication application(argc, argv);
-    const PictureFile file = readOpenFile(STDIN_FILENO);
+    // Only text needs the application's fonts; a raster picture is decoded without one, which
+    // spares the reader a platform plug-in at every start.
+    std::optional<QGuiApplication> application;
+    if (file.fault == PictureFault::None && looksLikeEmf(file.bytes))
+        application.emplace(argc, argv);
     if (file.fault != PictureFault::None)
         return send({QImage(), file.fault, {}}) ? 0 : 1;
     ReaderConfinement confinement{loadWhatDecodingNeeds(file.bytes)};

@@ -1,5 +1,7 @@
 #include "raster_checks.h"
 
+#include "decoding/mapped_file.h"
+
 #include <QtEndian>
 #include <array>
 #include <optional>
@@ -61,9 +63,10 @@ bool isStandaloneMarker(quint8 marker)
 
 // The offset of the marker that ends the entropy-coded data starting at `offset`. Inside it, FF 00
 // is a stuffed data byte and FF D0-D7 a restart marker; neither ends the scan.
-qsizetype endOfScanData(const QByteArray& bytes, qsizetype offset)
+qsizetype endOfScanData(const QByteArray& bytes, qsizetype offset, ScannedPages& pages)
 {
     for (;;) {
+        pages.passed(offset);
         offset = bytes.indexOf('\xFF', offset);
         if (offset < 0 || offset + 1 >= bytes.size())
             return -1;
@@ -85,9 +88,9 @@ qsizetype gifColourTableBytes(quint8 flags)
     return flags & 0x80 ? 3 * (qsizetype(2) << (flags & 0x07)) : 0;
 }
 
-// The data of the sub-blocks starting at `offset`, and the offset after their terminator; -1 when
-// the file ends first.
-qsizetype gifSubBlocks(const QByteArray& bytes, qsizetype offset, QByteArray* data = nullptr)
+// The offset after the terminator of the sub-blocks starting at `offset`; -1 when the file ends
+// first.
+qsizetype gifSubBlocks(const QByteArray& bytes, qsizetype offset)
 {
     for (;;) {
         if (offset >= bytes.size())
@@ -97,15 +100,42 @@ qsizetype gifSubBlocks(const QByteArray& bytes, qsizetype offset, QByteArray* da
             return offset;
         if (offset + length > bytes.size())
             return -1;
-        if (data)
-            data->append(bytes.constData() + offset, length);
         offset += length;
     }
 }
 
+// The bytes of a run of sub-blocks, one by one, read where they lie; nothing after the last.
+class GifSubBlockBytes
+{
+public:
+    GifSubBlockBytes(const QByteArray& bytes, qsizetype offset)
+        : m_bytes(bytes), m_next(offset), m_pages(bytes)
+    {
+    }
+    std::optional<quint8> next()
+    {
+        if (m_left == 0) {
+            if (m_next >= m_bytes.size())
+                return std::nullopt;
+            m_left = byteAt(m_bytes, m_next++);
+            if (m_left == 0 || m_next + m_left > m_bytes.size())
+                return std::nullopt;
+            m_pages.passed(m_next);
+        }
+        --m_left;
+        return byteAt(m_bytes, m_next++);
+    }
+
+private:
+    const QByteArray& m_bytes;
+    qsizetype m_next;
+    qsizetype m_left = 0;
+    ScannedPages m_pages;
+};
+
 // How many pixels the LZW data yields, counted up to `wanted`; nothing when it holds a code no
 // decoder could expand. Only the length of each table entry is kept, not its pixels.
-std::optional<qint64> gifPixelCount(const QByteArray& data, int minimumCodeSize, qint64 wanted)
+std::optional<qint64> gifPixelCount(GifSubBlockBytes data, int minimumCodeSize, qint64 wanted)
 {
     constexpr int MaxCodeBits = 12;
     if (minimumCodeSize < 1 || minimumCodeSize >= MaxCodeBits)
@@ -119,11 +149,13 @@ std::optional<qint64> gifPixelCount(const QByteArray& data, int minimumCodeSize,
     int previous = -1;
     quint32 buffer = 0;
     int buffered = 0;
-    qsizetype offset = 0;
     qint64 pixels = 0;
     while (pixels < wanted) {
-        while (buffered < codeBits && offset < data.size()) {
-            buffer |= quint32(byteAt(data, offset++)) << buffered;
+        while (buffered < codeBits) {
+            const std::optional<quint8> byte = data.next();
+            if (!byte)
+                break;
+            buffer |= quint32(*byte) << buffered;
             buffered += 8;
         }
         if (buffered < codeBits)
@@ -172,6 +204,7 @@ bool jpegIsComplete(const QByteArray& bytes)
     if (!QByteArrayView(bytes).startsWith(QByteArrayView("\xFF\xD8", 2)))
         return false;
     qsizetype offset = 2;
+    ScannedPages pages(bytes);
     for (;;) {
         // Like the decoder, skip stray bytes and fill bytes before a marker.
         offset = bytes.indexOf('\xFF', offset);
@@ -194,7 +227,7 @@ bool jpegIsComplete(const QByteArray& bytes)
             return false;
         offset += length;
         if (marker == 0xDA) {
-            offset = endOfScanData(bytes, offset);
+            offset = endOfScanData(bytes, offset, pages);
             if (offset < 0)
                 return false;
         }
@@ -259,11 +292,12 @@ bool gifHoldsItsFrames(const QByteArray& bytes)
             if (offset >= bytes.size())
                 return false;
             const int minimumCodeSize = byteAt(bytes, offset++);
-            QByteArray data;
-            offset = gifSubBlocks(bytes, offset, &data);
+            const qsizetype data = offset;
+            offset = gifSubBlocks(bytes, offset);
             if (offset < 0)
                 return false;
-            const std::optional<qint64> count = gifPixelCount(data, minimumCodeSize, pixels);
+            const std::optional<qint64> count =
+                gifPixelCount(GifSubBlockBytes(bytes, data), minimumCodeSize, pixels);
             if (count && *count < pixels)
                 return false;
             break;

@@ -369,6 +369,9 @@ bool installSystemCallFilter(bool opensFiles)
     for (const char* name :
          {"clock_gettime", "clock_getres", "gettimeofday", "nanosleep", "clock_nanosleep", "getrandom"})
         filter.allow(name);
+    // glibc's qsort asks for the machine's memory size before sorting a large array, as
+    // fontconfig does with every font when text needs a fallback.
+    filter.allow("sysinfo");
 #ifdef MOLVARA_SANITIZED
     // UndefinedBehaviorSanitizer checks that memory can be read by writing it into a pipe;
     // AddressSanitizer gives every thread a stack of its own for signals, advises the kernel on

@@ -116,9 +116,10 @@ bool isWellFormedRefusal(const DecodedPictureHeader& header)
         header.detail > quint32(SandboxFailure::None) && header.detail <= quint32(SandboxFailure::Filter);
     if (fault == PictureFault::NoSandbox ? !sandboxReason : header.detail != 0)
         return false;
-    if (fault == PictureFault::TooManyPixels)
-        return header.width > 0 && header.height > 0 &&
-               qint64(header.width) * header.height > MaxPicturePixels;
+    // Too many to keep, too many rows to decode, a row too long or too much memory for a
+    // progressive JPEG: any size may be too large for one of these, but not one below a pixel.
+    if (faultNamesSize(fault))
+        return header.width > 0 && header.height > 0;
     return header.width == 0 && header.height == 0;
 }
 
@@ -345,7 +346,7 @@ LoadedPicture PictureLoader::result(int exitCode, bool crashed) const
     if (fault == PictureFault::NoSandbox)
         return {QImage(),
                 faultText(fault, QString::fromLatin1(sandboxFailureText(SandboxFailure(m_header.detail))))};
-    if (fault == PictureFault::TooManyPixels)
+    if (faultNamesSize(fault))
         return {QImage(),
                 faultText(fault, QString::number(m_header.width), QString::number(m_header.height))};
     if (fault != PictureFault::None)

@@ -288,6 +288,15 @@ for package in "${font_packages[@]}" libqt6widgets6; do
 done
 pass "Depends names the fonts and Qt: $depends"
 [[ "$(dpkg-deb -f "$deb" Recommends)" == qt6-wayland ]] || fail "Recommends is not qt6-wayland"
+# The picture reader's decoders, found by dpkg-shlibdeps in the reader alone: the window links
+# neither.
+for package in libjpeg62-turbo 'libpng16-16(t64)?'; do
+  grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks the picture reader's $package: $depends"
+done
+for library in libjpeg libpng; do
+  ! readelf -d "$stage/usr/bin/molvara" | grep -q "NEEDED.*$library" || fail "the window links $library"
+done
+pass "Depends names the picture reader's libjpeg and libpng, which the window does not link"
 [[ "$(dpkg-deb -f "$deb" Section)" == science ]] || fail "Section is not science"
 [[ "$(dpkg-deb -f "$deb" Version)" == "$version" ]] || fail "Version is not $version"
 [[ -n "$(dpkg-deb -f "$deb" Maintainer)" && -n "$(dpkg-deb -f "$deb" Description)" ]] ||

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <memory>
+
+namespace molvara {
+
+// A regular file's bytes mapped into memory, read-only, rather than copied: a file of gigabytes
+// costs only the pages that decoding touches. `bytes` refers to the mapping, which lasts as long
+// as any copy of the MappedFile.
+struct MappedFile
+{
+    QByteArray bytes;
+    std::shared_ptr<const void> mapping;
+};
+
+// Maps `size` bytes of an open file; empty bytes where it cannot be mapped.
+MappedFile mapFile(int descriptor, qint64 size);
+
+// Gives back the pages of [from, to) of a mapped file's bytes once a scan has passed them: they
+// are read from the file again should they be needed. Nothing happens to bytes of no mapping.
+void releaseScannedPages(const QByteArray& bytes, qsizetype from, qsizetype to);
+
+// Follows a scan through bytes that may be a mapped file, giving back every few megabytes it has
+// passed.
+class ScannedPages
+{
+public:
+    explicit ScannedPages(const QByteArray& bytes) : m_bytes(bytes) {}
+    void passed(qsizetype offset)
+    {
+        if (offset - m_released >= Step) {
+            releaseScannedPages(m_bytes, m_released, offset);
+            m_released = offset;
+        }
+    }
+
+private:
+    static constexpr qsizetype Step = 8 << 20;
+    const QByteArray& m_bytes;
+    qsizetype m_released = 0;
+};
+
+} // namespace molvara

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "decoding/picture_decoder.h"
+
+#include <QByteArray>
+#include <QRect>
+
+namespace molvara {
+
+// Decoders that read a picture row by row from its top and stop after the last row kept, so
+// that the work and memory follow the part shown rather than the picture's size. `shown` as in
+// decodePicture; an invalid one keeps everything.
+
+// libjpeg: the rows down to the last one kept, and only the columns of the kept part (rounded
+// up to the picture's blocks). A file that ends in the rows decoded is refused as cut short; one
+// cut below them shows its kept part, which is whole. A progressive JPEG needs all of its
+// coefficients at once; one whose coefficients would not fit in the reader's memory is refused.
+DecodedPicture readJpeg(const QByteArray& bytes, QSize shown);
+
+// libpng: the rows down to the last one kept. An interlaced PNG spreads every row over seven
+// passes, so all of it is read, but only the kept part of each pass is stored.
+DecodedPicture readPng(const QByteArray& bytes, QSize shown);
+
+// The first frame of a GIF, decoded from its LZW codes down to the last row kept (an interlaced
+// frame through all its passes), on its screen: black, or transparent where the frame has a
+// transparent colour, outside the frame.
+DecodedPicture readGif(const QByteArray& bytes, QSize shown);
+
+// An uncompressed BMP reduced to its kept part: the rows it needs, found by their offsets,
+// with only the bytes of the kept columns, in a BMP of its own. Empty for the BMPs whose rows
+// cannot be found by offset (run-length coded, embedded JPEG or PNG, unknown headers).
+QByteArray keptPartOfBmp(const QByteArray& bytes, QSize shown);
+
+// Rows times width a decoder may go through for one picture: what the CPU limit allows with
+// room to spare. A picture that would need more is refused as too large, whatever is shown.
+inline constexpr qint64 MaxDecodedPixels = qint64(256) << 20;
+// The widest row kept in memory while decoding, at up to 8 bytes a pixel.
+inline constexpr qint64 MaxRowPixels = qint64(4) << 20;
+// What a progressive JPEG's coefficients may take: 128 bytes for every 8 x 8 block.
+inline constexpr qint64 MaxJpegCoefficientBytes = qint64(384) << 20;
+
+} // namespace molvara
