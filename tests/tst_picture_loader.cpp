@@ -791,8 +791,10 @@ void TestPictureLoader::hostileFiles_data()
         << QStringList{write("fifo.svg", svgStart + QFile::encodeName(fifo) + "\"/></svg>")} << NotAPicture;
     QTest::addRow("SVGZ inflating to 1 GiB")
         << QStringList{write("huge.svgz", svgzInflatingTo(1LL << 30))} << NotAPicture;
+    // libpng 1.6.39 (Debian 12) refuses the chunk's length, 1.6.48 (Debian 13) reads on to the
+    // file's end: both are true, either will do (one reason a line).
     QTest::addRow("PNG with a text chunk declaring 2 GB")
-        << QStringList{write("text-chunk.png", pngWithHugeTextChunk())} << NotAPicture;
+        << QStringList{write("text-chunk.png", pngWithHugeTextChunk())} << NotAPicture + u'\n' + CutShort;
     QTest::addRow("BMP declaring 6000 x 6000 over 2 KB")
         << QStringList{write("patched.bmp", bmpDeclaring(6000, 24))} << CutShort;
     QTest::addRow("JPEG declaring 6000 x 6000 over 2 KB")
@@ -816,7 +818,7 @@ void TestPictureLoader::hostileFiles()
     for (const QString& path : paths) {
         const std::optional<LoadedPicture> picture = load(loader, path);
         QVERIFY(picture);
-        QCOMPARE(picture->failure, reason);
+        QVERIFY2(reason.split(u'\n').contains(picture->failure), qPrintable(picture->failure));
         QCOMPARE(picture->image.isNull(), !reason.isEmpty());
     }
 }

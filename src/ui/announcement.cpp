@@ -47,6 +47,10 @@ Announcement::Announcement(QWidget* parent) : QWidget(parent)
 void Announcement::announce(const QString& text)
 {
     m_text = text;
+    // The name first: AT-SPI keeps the name it read last, and Orca 48 would otherwise say the
+    // announcement before this one again.
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }
