@@ -24,7 +24,6 @@ const QColor Black(0, 0, 0);
 const QColor Orange(255, 128, 0);
 const QColor Purple(128, 0, 128);
 const QColor Teal(0, 128, 128);
-const QColor White(255, 255, 255);
 const QColor Yellow(255, 255, 0);
 const QColor Green(0, 255, 0);
 
