@@ -504,10 +504,12 @@ void TestPictureLoader::metafileTextFindsAFontAmongHundreds()
             !fonts.mkpath(QStringLiteral("cache")))
             return QString();
         // Hard links where the fonts share a file system with the test's folder, copies elsewhere.
+        // Named by number too: fonts of one file name may lie in several folders.
         for (int copy = 0; copy * installed.size() < 320; ++copy)
-            for (const QString& font : std::as_const(installed)) {
-                const QString name =
-                    fonts.filePath(QStringLiteral("files/%1-%2").arg(copy).arg(QFileInfo(font).fileName()));
+            for (qsizetype index = 0; index < installed.size(); ++index) {
+                const QString& font = installed[index];
+                const QString name = fonts.filePath(
+                    QStringLiteral("files/%1-%2-%3").arg(copy).arg(index).arg(QFileInfo(font).fileName()));
                 if (::link(QFile::encodeName(font).constData(), QFile::encodeName(name).constData()) != 0 &&
                     !QFile::copy(font, name))
                     return QString();
@@ -522,8 +524,14 @@ void TestPictureLoader::metafileTextFindsAFontAmongHundreds()
         return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() ? path : QString();
     }();
     QVERIFY(!configuration.isEmpty());
+    const QByteArray ownConfiguration = qgetenv("FONTCONFIG_FILE");
     qputenv("FONTCONFIG_FILE", QFile::encodeName(configuration));
-    const auto unset = qScopeGuard([] { qunsetenv("FONTCONFIG_FILE"); });
+    const auto restore = qScopeGuard([&ownConfiguration] {
+        if (ownConfiguration.isEmpty())
+            qunsetenv("FONTCONFIG_FILE");
+        else
+            qputenv("FONTCONFIG_FILE", ownConfiguration);
+    });
     QProcess count;
     count.start(QStringLiteral("fc-list"), {QStringLiteral("--format"), QStringLiteral("%{file}\\n")});
     QVERIFY(count.waitForFinished(120000));

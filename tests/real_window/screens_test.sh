@@ -220,15 +220,15 @@ for size in 1024x600 1280x720 1366x768; do
   fi
   "$program" >"$work/program.log" 2>&1 &
   app_pid=$!
-  if splash=$(wait_for_window '^     Quillmoor$' 10); then
+  if splash=$(wait_for_window '^     Quillmoor$' 30); then
     wait_until_painted "$splash" "$shots/splash-$size.png" 10 || fail "$size: the splash window did not paint itself"
     check_placed "splash window" "$splash" "$size"
     xdotool windowfocus --sync "$splash" key Return || true
   else
     fail "$size: no splash window"
   fi
-  if main=$(wait_for_window '^Molvara$' 10); then
-    wait_until_settled "$main" "$shots/main-$size.png" 10 || fail "$size: the main window did not settle"
+  if main=$(wait_for_window '^Molvara$' 30); then
+    wait_until_settled "$main" "$shots/main-$size.png" 30 || fail "$size: the main window did not settle"
     check_placed "main window" "$main" "$size"
     check_kept_size "main window" "$main" "$size"
     screenshot "$shots/main-$size-after-requests.png"
@@ -246,14 +246,17 @@ xrandr --setmonitor A 1280/338x1024/270+0+0 screen >/dev/null
 xrandr --setmonitor B 1920/508x1200/317+1280+0 none >/dev/null
 QT_SCREEN_SCALE_FACTORS="A=1;B=2" "$program" >"$work/program.log" 2>&1 &
 app_pid=$!
-if splash=$(wait_for_window '^     Quillmoor$' 10); then
+# The bounds are generous: a busy machine (CI's, running other tests beside) may take seconds.
+if splash=$(wait_for_window '^     Quillmoor$' 30); then
   xdotool windowfocus --sync "$splash" key Return || true
+else
+  fail "no splash window on two monitors"
 fi
 # Points of two buttons' faces beside their symbols, in the laid-out client area: oganesson, the
 # grid's last, and lawrencium, the actinides' last.
 faces=("Og 972 314" "Lr 972 418")
-if main=$(wait_for_window '^Molvara$' 10) && wait_until_settled "$main" "$shots/monitor-a.png" 10 &&
-  find_client_area "$main" "$shots/monitor-a.png" 10; then
+if main=$(wait_for_window '^Molvara$' 30) && wait_until_settled "$main" "$shots/monitor-a.png" 30 &&
+  find_client_area "$main" "$shots/monitor-a.png" 30; then
   read_window "$main"
   width_a=$win_width
   # On A the window is drawn as laid out: what the faces show there is what they must show on B.
@@ -268,7 +271,7 @@ if main=$(wait_for_window '^Molvara$' 10) && wait_until_settled "$main" "$shots/
     ((SECONDS < deadline)) || break
     sleep 0.1
   done
-  wait_until_settled "$main" "$shots/monitor-b.png" 10 || fail "the main window did not settle on monitor B"
+  wait_until_settled "$main" "$shots/monitor-b.png" 30 || fail "the main window did not settle on monitor B"
   read_window "$main"
   if ((win_x >= 1280 && win_y >= 0 && win_x + win_width <= 3200 && win_y + win_height <= 1200)); then
     pass "moved to monitor B, the main window lies inside it (${win_width}x$win_height at $win_x,$win_y)"
