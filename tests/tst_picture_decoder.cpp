@@ -62,6 +62,15 @@ QByteArray svg(const QByteArray& body)
            body + "</svg>";
 }
 
+// The metafile with its font's character set changed (LOGFONT's lfCharSet).
+QByteArray withFontCharset(QByteArray emf, quint8 charset)
+{
+    for (qsizetype at = 0; at + 8 <= emf.size(); at += qFromLittleEndian<quint32>(emf.constData() + at + 4))
+        if (qFromLittleEndian<quint32>(emf.constData() + at) == 82) // EMR_EXTCREATEFONTINDIRECTW
+            emf[at + 8 + 4 + 23] = char(charset);
+    return emf;
+}
+
 } // namespace
 
 class TestPictureDecoder : public QObject
@@ -91,6 +100,8 @@ private slots:
     void metafileDrawingMayReferOnlyToItself_data();
     void metafileDrawingMayReferOnlyToItself();
     void damagedMetafilesAreRefusedOrDrawn();
+    void glyphNumbersAreLookedUpOnlyWhereTheConverterCan_data();
+    void glyphNumbersAreLookedUpOnlyWhereTheConverterCan();
 };
 
 void TestPictureDecoder::readablePictures_data()
@@ -507,6 +518,39 @@ void TestPictureDecoder::damagedMetafilesAreRefusedOrDrawn()
     // Damage in the drawing records' values still draws; damage to the structure is refused.
     QVERIFY(drawn > 0);
     QVERIFY(drawn < damaged.size());
+}
+
+// libemf2svg turns glyph numbers back into characters through a table of the matched font's
+// glyphs: it fills Roboto's past its end (the font's glyph numbers jump by more than the table
+// grows), reads the entry of a number past the table's end, and crashes on text in a Hebrew font
+// it cannot find. Such files are refused before they reach it; the others are still drawn.
+void TestPictureDecoder::glyphNumbersAreLookedUpOnlyWhereTheConverterCan_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    constexpr quint32 GlyphIndices = 0x10;
+    constexpr quint8 Hebrew = 177;
+    const QString refused = "not a picture this program reads (its text is given as glyph numbers that "
+                            "cannot be looked up in its fonts)";
+    // clang-format off
+    QTest::addRow("in Roboto")                 << makeEmfWithText("Roboto", "Li", GlyphIndices) << refused;
+    QTest::addRow("past the font's glyphs")    << makeEmfWithText("Liberation Sans", QString(QChar(0xEA60)), GlyphIndices) << refused;
+    // "weight=foo" is no weight: fontconfig cannot parse the name.
+    QTest::addRow("in a Hebrew font not found") << withFontCharset(makeEmfWithText("Sans:weight=foo", "Li", GlyphIndices), Hebrew) << refused;
+    QTest::addRow("in Liberation Sans")        << makeEmfWithText("Liberation Sans", "Li", GlyphIndices) << QString();
+    QTest::addRow("in a Hebrew font found")    << withFontCharset(makeEmfWithText("DejaVu Sans", "Li", GlyphIndices), Hebrew) << QString();
+    QTest::addRow("characters in Roboto")      << makeEmfWithText("Roboto", "Li") << QString();
+    QTest::addRow("characters in a Hebrew font not found") << withFontCharset(makeEmfWithText("Sans:weight=foo", "Li"), Hebrew) << QString();
+    // clang-format on
+}
+
+void TestPictureDecoder::glyphNumbersAreLookedUpOnlyWhereTheConverterCan()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    const DecodedPicture decoded = decodePicture(bytes);
+    QCOMPARE(reasonOf(decoded), reason);
+    QCOMPARE(decoded.image.isNull(), !reason.isEmpty());
 }
 
 QTEST_MAIN(TestPictureDecoder)

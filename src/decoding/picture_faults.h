@@ -34,6 +34,7 @@ enum class PictureFault : quint32
     NoSize,
     NotConverted,
     ForeignReference,
+    UnreadableGlyphNumbers,
     SizeNotKnown,
     FarTooManyPixels,
     NoSandbox,
@@ -76,6 +77,7 @@ inline const char* faultTemplate(PictureFault fault)
     case PictureFault::NoSize:           return "not a picture this program reads (it has no size)";
     case PictureFault::NotConverted:     return "not a picture this program reads (its drawing could not be converted)";
     case PictureFault::ForeignReference: return "not a picture this program reads (its drawing refers to other files)";
+    case PictureFault::UnreadableGlyphNumbers: return "not a picture this program reads (its text is given as glyph numbers that cannot be looked up in its fonts)";
     case PictureFault::TookTooLong:      return "took too long";
     case PictureFault::ReaderFailed:     return "the picture could not be decoded";
     case PictureFault::NoSandbox:        return "the picture could not be decoded (the picture reader cannot shut itself in here)";
