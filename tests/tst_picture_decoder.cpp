@@ -71,6 +71,15 @@ QByteArray withFontCharset(QByteArray emf, quint8 charset)
     return emf;
 }
 
+// The metafile with its text's string moved to `offset` in its record (EMRTEXT's offString).
+QByteArray withTextAt(QByteArray emf, quint32 offset)
+{
+    for (qsizetype at = 0; at + 8 <= emf.size(); at += qFromLittleEndian<quint32>(emf.constData() + at + 4))
+        if (qFromLittleEndian<quint32>(emf.constData() + at) == 84) // EMR_EXTTEXTOUTW
+            qToLittleEndian<quint32>(offset, emf.data() + at + 48);
+    return emf;
+}
+
 } // namespace
 
 class TestPictureDecoder : public QObject
@@ -359,6 +368,8 @@ void TestPictureDecoder::refusedPictures_data()
     QByteArray wrongLength = emf;
     qToLittleEndian<quint32>(quint32(emf.size() + 400), wrongLength.data() + 48);
     const QByteArray hugeEmf = EmfWriter(QSize(100000, 100000)).bytes();
+    QByteArray oddDescription = emf; // libemf2svg reads it as 16-bit units, wherever it lies
+    qToLittleEndian<quint32>(89, oddDescription.data() + 64);
     QByteArray garbage(4096, '\0');
     for (qsizetype i = 0; i < garbage.size(); ++i)
         garbage[i] = char((i * 7919 + 13) % 251);
@@ -377,6 +388,7 @@ void TestPictureDecoder::refusedPictures_data()
     QTest::addRow("EMF whose header lies about its length")
         << wrongLength << "not a picture this program reads (its length does not match its header)";
     QTest::addRow("EMF cut at a record boundary") << emf.left(88 + 24) << "not a picture this program reads (its length does not match its header)";
+    QTest::addRow("EMF whose description lies at an odd offset") << oddDescription << "not a picture this program reads (its text lies at an odd offset)";
     QTest::addRow("EMF of 10 gigapixels")         << hugeEmf << "too large (100000 x 100000 pixels)";
     QTest::addRow("BMP declaring 49 megapixels")  << bmpDeclaring(7000) << "too large (7000 x 7000 pixels)";
     // Qt's own reader refuses this one outright.
@@ -532,6 +544,7 @@ void TestPictureDecoder::glyphNumbersAreLookedUpOnlyWhereTheConverterCan_data()
     constexpr quint8 Hebrew = 177;
     const QString refused = "not a picture this program reads (its text is given as glyph numbers that "
                             "cannot be looked up in its fonts)";
+    const QString misaligned = "not a picture this program reads (its text lies at an odd offset)";
     // clang-format off
     QTest::addRow("in Roboto")                 << makeEmfWithText("Roboto", "Li", GlyphIndices) << refused;
     QTest::addRow("past the font's glyphs")    << makeEmfWithText("Liberation Sans", QString(QChar(0xEA60)), GlyphIndices) << refused;
@@ -541,6 +554,9 @@ void TestPictureDecoder::glyphNumbersAreLookedUpOnlyWhereTheConverterCan_data()
     QTest::addRow("in a Hebrew font found")    << withFontCharset(makeEmfWithText("DejaVu Sans", "Li", GlyphIndices), Hebrew) << QString();
     QTest::addRow("characters in Roboto")      << makeEmfWithText("Roboto", "Li") << QString();
     QTest::addRow("characters in a Hebrew font not found") << withFontCharset(makeEmfWithText("Sans:weight=foo", "Li"), Hebrew) << QString();
+    // Read as 16-bit numbers where they lie, while characters go through iconv byte by byte.
+    QTest::addRow("at an odd offset")          << withTextAt(makeEmfWithText("Liberation Sans", "Li", GlyphIndices), 77) << misaligned;
+    QTest::addRow("characters at an odd offset") << withTextAt(makeEmfWithText("Liberation Sans", "Li"), 77) << QString();
     // clang-format on
 }
 

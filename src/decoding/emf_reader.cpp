@@ -302,6 +302,8 @@ PictureFault glyphNumberFault(const QByteArray& data)
             (u32OrZero(data, offset + TextOptionsAt) & GlyphIndexOption) != 0) {
             const qint64 count = u32OrZero(data, offset + TextOptionsAt - 8);
             const qint64 start = offset + qint64(u32OrZero(data, offset + TextOptionsAt - 4));
+            if (start % 2 != 0) // read as 16-bit numbers
+                return PictureFault::MisalignedText;
             largest = largest.value_or(0);
             for (qint64 at = start; at + 2 <= data.size() && at < start + 2 * count; at += 2)
                 largest = qMax(*largest, qFromLittleEndian<quint16>(data.constData() + at));
@@ -482,6 +484,9 @@ DecodedPicture readEmf(const QByteArray& data, QSize shown)
         return refused(PictureFault::NotAPicture);
     if (const PictureFault fault = recordFault(data); fault != PictureFault::None)
         return refused(fault);
+    // The converter reads the header's description, wherever it is, as 16-bit units.
+    if (u32At(data, 64) % 2 != 0)
+        return refused(PictureFault::MisalignedText);
 
     const std::optional<Placement> placement = placementOf(data);
     if (!placement)

@@ -35,6 +35,7 @@ enum class PictureFault : quint32
     NotConverted,
     ForeignReference,
     UnreadableGlyphNumbers,
+    MisalignedText,
     SizeNotKnown,
     FarTooManyPixels,
     NoSandbox,
@@ -77,6 +78,7 @@ inline const char* faultTemplate(PictureFault fault)
     case PictureFault::NoSize:           return "not a picture this program reads (it has no size)";
     case PictureFault::NotConverted:     return "not a picture this program reads (its drawing could not be converted)";
     case PictureFault::ForeignReference: return "not a picture this program reads (its drawing refers to other files)";
+    case PictureFault::MisalignedText:   return "not a picture this program reads (its text lies at an odd offset)";
     case PictureFault::UnreadableGlyphNumbers: return "not a picture this program reads (its text is given as glyph numbers that cannot be looked up in its fonts)";
     case PictureFault::TookTooLong:      return "took too long";
     case PictureFault::ReaderFailed:     return "the picture could not be decoded";
