@@ -80,6 +80,16 @@ QByteArray withTextAt(QByteArray emf, quint32 offset)
     return emf;
 }
 
+// A 40 x 30 metafile holding an arc (EMR_ARC) in `box`, from its left to its right.
+QByteArray emfWithArc(const QRect& box)
+{
+    EmfWriter emf(QSize(40, 30));
+    emf.record(45, {quint32(box.left()), quint32(box.top()), quint32(box.right()), quint32(box.bottom()),
+                    quint32(box.left()), quint32(box.center().y()), quint32(box.right()),
+                    quint32(box.center().y())});
+    return emf.bytes();
+}
+
 } // namespace
 
 class TestPictureDecoder : public QObject
@@ -249,6 +259,7 @@ void TestPictureDecoder::picturesAsUsersHaveThem_data()
     QTest::addRow("EMF without a frame")                << noFrame.bytes() << QSize(40, 30) << QString();
     QTest::addRow("EMF without a frame, its bounds spanning the 32-bit range") << noFrameWideBounds.bytes() << QSize()
         << "too large (more than 40000000 pixels)";
+    QTest::addRow("EMF with an arc 2^31 - 2 units wide") << emfWithArc(QRect(QPoint(-(1 << 30) + 1, 0), QPoint((1 << 30) - 1, 10))) << QSize(40, 30) << QString();
     QTest::newRow("EMF with a font named %s%n%x<>&")    << makeEmfWithText("%s%n%x<>&", "Molvara") << QSize(200, 60) << QString();
     QTest::addRow("EMF with a font name in quotes")     << makeEmfWithText("\"Serif\" 'x'", "Molvara") << QSize(200, 60) << QString();
     QTest::addRow("top-down BMP")                       << topDownBmp(twoColourImage(QImage::Format_RGB32, QSize(64, 64))) << QSize(64, 64) << QString();
@@ -389,6 +400,7 @@ void TestPictureDecoder::refusedPictures_data()
         << wrongLength << "not a picture this program reads (its length does not match its header)";
     QTest::addRow("EMF cut at a record boundary") << emf.left(88 + 24) << "not a picture this program reads (its length does not match its header)";
     QTest::addRow("EMF whose description lies at an odd offset") << oddDescription << "not a picture this program reads (its text lies at an odd offset)";
+    QTest::addRow("EMF with an arc 2^31 units wide") << emfWithArc(QRect(QPoint(-(1 << 30), 0), QPoint((1 << 30) - 1, 10))) << "not a picture this program reads (an arc in it is too large)";
     QTest::addRow("EMF of 10 gigapixels")         << hugeEmf << "too large (100000 x 100000 pixels)";
     QTest::addRow("BMP declaring 49 megapixels")  << bmpDeclaring(7000) << "too large (7000 x 7000 pixels)";
     // Qt's own reader refuses this one outright.

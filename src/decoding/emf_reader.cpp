@@ -9,6 +9,7 @@
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <QtEndian>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -333,6 +334,25 @@ PictureFault glyphNumberFault(const QByteArray& data)
     return PictureFault::None;
 }
 
+// libemf2svg adds and subtracts the sides of an arc's box (EMR_ARC, EMR_CHORD, EMR_PIE,
+// EMR_ARCTO) in 32-bit integers, which overflow beyond these.
+PictureFault arcFault(const QByteArray& data)
+{
+    constexpr std::array<quint32, 4> ArcRecords{45, 46, 47, 55};
+    constexpr qint32 Largest = (1 << 30) - 1;
+    for (qsizetype offset = 0; offset < data.size();) {
+        const quint32 type = u32At(data, offset);
+        if (std::find(ArcRecords.begin(), ArcRecords.end(), type) != ArcRecords.end())
+            for (qint64 at = offset + 8; at < offset + 24; at += 4)
+                if (const auto side = qint32(u32OrZero(data, at)); side > Largest || side < -Largest)
+                    return PictureFault::HugeArc;
+        if (type == EndOfFileRecord)
+            break;
+        offset += u32At(data, offset + 4);
+    }
+    return PictureFault::None;
+}
+
 qint32 deviceCoordinate(double value)
 {
     return qint32(qBound(-MaxDeviceCoordinate, qint64(value), MaxDeviceCoordinate));
@@ -501,6 +521,8 @@ DecodedPicture readEmf(const QByteArray& data, QSize shown)
     const QSize size{int(width), int(height)};
 
     if (const PictureFault fault = glyphNumberFault(data); fault != PictureFault::None)
+        return refused(fault);
+    if (const PictureFault fault = arcFault(data); fault != PictureFault::None)
         return refused(fault);
     const QRect bounds = converterBounds(placement->device);
     const QByteArray svg = convertToSvg(data, bounds);
