@@ -90,6 +90,22 @@ QByteArray emfWithArc(const QRect& box)
     return emf.bytes();
 }
 
+// A 40 x 30 metafile drawing, over all of it, a red 32-bit bitmap (EMR_STRETCHDIBITS) whose header
+// declares `declared` while it holds 2 x 2 pixels.
+QByteArray emfWithBitmap(QSize declared)
+{
+    EmfWriter emf(QSize(40, 30));
+    QList<quint32> fields{0, 0, 39, 29, 0, 0, 0, 0, 2, 2}; // bounds, destination, source corner and size
+    fields << 80 << 40 << 120 << 16 << 0 << 0x00CC0020 << 40
+           << 30; // header, bits, DIB_RGB_COLORS, SRCCOPY, size
+    fields << 40 << quint32(declared.width()) << quint32(declared.height()) << (1 | 32 << 16) << 0 << 16 << 0
+           << 0 << 0 << 0;
+    for (int pixel = 0; pixel < 4; ++pixel)
+        fields << 0x00FF0000;
+    emf.record(81, fields);
+    return emf.bytes();
+}
+
 } // namespace
 
 class TestPictureDecoder : public QObject
@@ -259,6 +275,7 @@ void TestPictureDecoder::picturesAsUsersHaveThem_data()
     QTest::addRow("EMF without a frame")                << noFrame.bytes() << QSize(40, 30) << QString();
     QTest::addRow("EMF without a frame, its bounds spanning the 32-bit range") << noFrameWideBounds.bytes() << QSize()
         << "too large (more than 40000000 pixels)";
+    QTest::addRow("EMF with a 2 x 2 bitmap") << emfWithBitmap(QSize(2, 2)) << QSize(40, 30) << QString();
     QTest::addRow("EMF with an arc 2^31 - 2 units wide") << emfWithArc(QRect(QPoint(-(1 << 30) + 1, 0), QPoint((1 << 30) - 1, 10))) << QSize(40, 30) << QString();
     QTest::newRow("EMF with a font named %s%n%x<>&")    << makeEmfWithText("%s%n%x<>&", "Molvara") << QSize(200, 60) << QString();
     QTest::addRow("EMF with a font name in quotes")     << makeEmfWithText("\"Serif\" 'x'", "Molvara") << QSize(200, 60) << QString();
@@ -401,6 +418,7 @@ void TestPictureDecoder::refusedPictures_data()
     QTest::addRow("EMF cut at a record boundary") << emf.left(88 + 24) << "not a picture this program reads (its length does not match its header)";
     QTest::addRow("EMF whose description lies at an odd offset") << oddDescription << "not a picture this program reads (its text lies at an odd offset)";
     QTest::addRow("EMF with an arc 2^31 units wide") << emfWithArc(QRect(QPoint(-(1 << 30), 0), QPoint((1 << 30) - 1, 10))) << "not a picture this program reads (an arc in it is too large)";
+    QTest::addRow("EMF with a bitmap declaring 7000 x 7000 pixels") << emfWithBitmap(QSize(7000, 7000)) << "not a picture this program reads (a bitmap in it is too large)";
     QTest::addRow("EMF of 10 gigapixels")         << hugeEmf << "too large (100000 x 100000 pixels)";
     QTest::addRow("BMP declaring 49 megapixels")  << bmpDeclaring(7000) << "too large (7000 x 7000 pixels)";
     // Qt's own reader refuses this one outright.

@@ -353,6 +353,39 @@ PictureFault arcFault(const QByteArray& data)
     return PictureFault::None;
 }
 
+// libuemf and libemf2svg multiply a bitmap's width and height in 32-bit integers. The records
+// that carry one, with where each keeps the offset of its BITMAPINFOHEADER.
+PictureFault bitmapFault(const QByteArray& data)
+{
+    constexpr std::array<std::pair<quint32, qsizetype>, 10> BitmapRecords{{
+        {76, 84},  // EMR_BITBLT
+        {77, 84},  // EMR_STRETCHBLT
+        {78, 84},  // EMR_MASKBLT
+        {79, 96},  // EMR_PLGBLT
+        {80, 48},  // EMR_SETDIBITSTODEVICE
+        {81, 48},  // EMR_STRETCHDIBITS
+        {114, 84}, // EMR_ALPHABLEND
+        {116, 84}, // EMR_TRANSPARENTBLT
+        {93, 16},  // EMR_CREATEMONOBRUSH
+        {94, 16},  // EMR_CREATEDIBPATTERNBRUSHPT
+    }};
+    for (qsizetype offset = 0; offset < data.size();) {
+        const quint32 type = u32At(data, offset);
+        for (const auto& [bitmapRecord, headerOffsetAt] : BitmapRecords)
+            if (type == bitmapRecord) {
+                const qint64 header = offset + qint64(u32OrZero(data, offset + headerOffsetAt));
+                const qint64 width = qAbs(qint64(qint32(u32OrZero(data, header + 4))));
+                const qint64 height = qAbs(qint64(qint32(u32OrZero(data, header + 8))));
+                if (width * height > MaxPicturePixels)
+                    return PictureFault::HugeBitmap;
+            }
+        if (type == EndOfFileRecord)
+            break;
+        offset += u32At(data, offset + 4);
+    }
+    return PictureFault::None;
+}
+
 qint32 deviceCoordinate(double value)
 {
     return qint32(qBound(-MaxDeviceCoordinate, qint64(value), MaxDeviceCoordinate));
@@ -523,6 +556,8 @@ DecodedPicture readEmf(const QByteArray& data, QSize shown)
     if (const PictureFault fault = glyphNumberFault(data); fault != PictureFault::None)
         return refused(fault);
     if (const PictureFault fault = arcFault(data); fault != PictureFault::None)
+        return refused(fault);
+    if (const PictureFault fault = bitmapFault(data); fault != PictureFault::None)
         return refused(fault);
     const QRect bounds = converterBounds(placement->device);
     const QByteArray svg = convertToSvg(data, bounds);

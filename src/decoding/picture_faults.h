@@ -37,6 +37,7 @@ enum class PictureFault : quint32
     UnreadableGlyphNumbers,
     MisalignedText,
     HugeArc,
+    HugeBitmap,
     SizeNotKnown,
     FarTooManyPixels,
     NoSandbox,
@@ -79,6 +80,7 @@ inline const char* faultTemplate(PictureFault fault)
     case PictureFault::NoSize:           return "not a picture this program reads (it has no size)";
     case PictureFault::NotConverted:     return "not a picture this program reads (its drawing could not be converted)";
     case PictureFault::ForeignReference: return "not a picture this program reads (its drawing refers to other files)";
+    case PictureFault::HugeBitmap:       return "not a picture this program reads (a bitmap in it is too large)";
     case PictureFault::HugeArc:          return "not a picture this program reads (an arc in it is too large)";
     case PictureFault::MisalignedText:   return "not a picture this program reads (its text lies at an odd offset)";
     case PictureFault::UnreadableGlyphNumbers: return "not a picture this program reads (its text is given as glyph numbers that cannot be looked up in its fonts)";
