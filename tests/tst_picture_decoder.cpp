@@ -90,13 +90,13 @@ QByteArray emfWithArc(const QRect& box)
     return emf.bytes();
 }
 
-// A 40 x 30 metafile drawing, over all of it, a red 32-bit bitmap (EMR_STRETCHDIBITS) whose header
-// declares `declared` while it holds 2 x 2 pixels.
-QByteArray emfWithBitmap(QSize declared)
+// A 40 x 30 metafile drawing, over all of it, a red 32-bit bitmap (EMR_STRETCHDIBITS) whose header,
+// at `headerAt` in its record, declares `declared` while it holds 2 x 2 pixels.
+QByteArray emfWithBitmap(QSize declared, quint32 headerAt = 80)
 {
     EmfWriter emf(QSize(40, 30));
     QList<quint32> fields{0, 0, 39, 29, 0, 0, 0, 0, 2, 2}; // bounds, destination, source corner and size
-    fields << 80 << 40 << 120 << 16 << 0 << 0x00CC0020 << 40
+    fields << headerAt << 40 << 120 << 16 << 0 << 0x00CC0020 << 40
            << 30; // header, bits, DIB_RGB_COLORS, SRCCOPY, size
     fields << 40 << quint32(declared.width()) << quint32(declared.height()) << (1 | 32 << 16) << 0 << 16 << 0
            << 0 << 0 << 0;
@@ -419,6 +419,7 @@ void TestPictureDecoder::refusedPictures_data()
     QTest::addRow("EMF whose description lies at an odd offset") << oddDescription << "not a picture this program reads (its text lies at an odd offset)";
     QTest::addRow("EMF with an arc 2^31 units wide") << emfWithArc(QRect(QPoint(-(1 << 30), 0), QPoint((1 << 30) - 1, 10))) << "not a picture this program reads (an arc in it is too large)";
     QTest::addRow("EMF with a bitmap declaring 7000 x 7000 pixels") << emfWithBitmap(QSize(7000, 7000)) << "not a picture this program reads (a bitmap in it is too large)";
+    QTest::addRow("EMF with a bitmap at an odd offset") << emfWithBitmap(QSize(2, 2), 81) << "not a picture this program reads (a bitmap in it lies at an odd offset)";
     QTest::addRow("EMF of 10 gigapixels")         << hugeEmf << "too large (100000 x 100000 pixels)";
     QTest::addRow("BMP declaring 49 megapixels")  << bmpDeclaring(7000) << "too large (7000 x 7000 pixels)";
     // Qt's own reader refuses this one outright.

@@ -353,8 +353,9 @@ PictureFault arcFault(const QByteArray& data)
     return PictureFault::None;
 }
 
-// libuemf and libemf2svg multiply a bitmap's width and height in 32-bit integers. The records
-// that carry one, with where each keeps the offset of its BITMAPINFOHEADER.
+// libuemf and libemf2svg multiply a bitmap's width and height in 32-bit integers, and read its
+// header and pixels where the record's offsets put them. The records that carry a bitmap, with
+// where each keeps the offset of its BITMAPINFOHEADER (that of its pixels follows 8 bytes on).
 PictureFault bitmapFault(const QByteArray& data)
 {
     constexpr std::array<std::pair<quint32, qsizetype>, 10> BitmapRecords{{
@@ -373,6 +374,10 @@ PictureFault bitmapFault(const QByteArray& data)
         const quint32 type = u32At(data, offset);
         for (const auto& [bitmapRecord, headerOffsetAt] : BitmapRecords)
             if (type == bitmapRecord) {
+                // Read through pointers to 32-bit fields.
+                if (u32OrZero(data, offset + headerOffsetAt) % 4 != 0 ||
+                    u32OrZero(data, offset + headerOffsetAt + 8) % 4 != 0)
+                    return PictureFault::MisalignedBitmap;
                 const qint64 header = offset + qint64(u32OrZero(data, offset + headerOffsetAt));
                 const qint64 width = qAbs(qint64(qint32(u32OrZero(data, header + 4))));
                 const qint64 height = qAbs(qint64(qint32(u32OrZero(data, header + 8))));

@@ -38,6 +38,7 @@ enum class PictureFault : quint32
     MisalignedText,
     HugeArc,
     HugeBitmap,
+    MisalignedBitmap,
     SizeNotKnown,
     FarTooManyPixels,
     NoSandbox,
@@ -80,6 +81,7 @@ inline const char* faultTemplate(PictureFault fault)
     case PictureFault::NoSize:           return "not a picture this program reads (it has no size)";
     case PictureFault::NotConverted:     return "not a picture this program reads (its drawing could not be converted)";
     case PictureFault::ForeignReference: return "not a picture this program reads (its drawing refers to other files)";
+    case PictureFault::MisalignedBitmap: return "not a picture this program reads (a bitmap in it lies at an odd offset)";
     case PictureFault::HugeBitmap:       return "not a picture this program reads (a bitmap in it is too large)";
     case PictureFault::HugeArc:          return "not a picture this program reads (an arc in it is too large)";
     case PictureFault::MisalignedText:   return "not a picture this program reads (its text lies at an odd offset)";
