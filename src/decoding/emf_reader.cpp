@@ -381,7 +381,9 @@ PictureFault bitmapFault(const QByteArray& data)
                 const qint64 header = offset + qint64(u32OrZero(data, offset + headerOffsetAt));
                 const qint64 width = qAbs(qint64(qint32(u32OrZero(data, header + 4))));
                 const qint64 height = qAbs(qint64(qint32(u32OrZero(data, header + 8))));
-                if (width * height > MaxPicturePixels)
+                // Either side alone is multiplied by up to 4 bytes a pixel, too.
+                if (width > MaxPicturePixels || height > MaxPicturePixels ||
+                    width * height > MaxPicturePixels)
                     return PictureFault::HugeBitmap;
             }
         if (type == EndOfFileRecord)
