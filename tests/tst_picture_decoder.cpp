@@ -80,6 +80,50 @@ QByteArray svg(const QByteArray& body)
            body + "</svg>";
 }
 
+// The metafile with its font's character set changed (LOGFONT's lfCharSet).
+QByteArray withFontCharset(QByteArray emf, quint8 charset)
+{
+    for (qsizetype at = 0; at + 8 <= emf.size(); at += qFromLittleEndian<quint32>(emf.constData() + at + 4))
+        if (qFromLittleEndian<quint32>(emf.constData() + at) == 82) // EMR_EXTCREATEFONTINDIRECTW
+            emf[at + 8 + 4 + 23] = char(charset);
+    return emf;
+}
+
+// The metafile with its text's string moved to `offset` in its record (EMRTEXT's offString).
+QByteArray withTextAt(QByteArray emf, quint32 offset)
+{
+    for (qsizetype at = 0; at + 8 <= emf.size(); at += qFromLittleEndian<quint32>(emf.constData() + at + 4))
+        if (qFromLittleEndian<quint32>(emf.constData() + at) == 84) // EMR_EXTTEXTOUTW
+            qToLittleEndian<quint32>(offset, emf.data() + at + 48);
+    return emf;
+}
+
+// A 40 x 30 metafile holding an arc (EMR_ARC) in `box`, from its left to its right.
+QByteArray emfWithArc(const QRect& box)
+{
+    EmfWriter emf(QSize(40, 30));
+    emf.record(45, {quint32(box.left()), quint32(box.top()), quint32(box.right()), quint32(box.bottom()),
+                    quint32(box.left()), quint32(box.center().y()), quint32(box.right()),
+                    quint32(box.center().y())});
+    return emf.bytes();
+}
+
+// A 40 x 30 metafile drawing, over all of it, a red 32-bit bitmap (EMR_STRETCHDIBITS) whose header,
+// at `headerAt` in its record, declares `declared` while it holds 2 x 2 pixels.
+QByteArray emfWithBitmap(QSize declared, quint32 headerAt = 80)
+{
+    EmfWriter emf(QSize(40, 30));
+    QList<quint32> fields{0, 0, 39, 29, 0, 0, 0, 0, 2, 2}; // bounds, destination, source corner and size
+    fields << headerAt << 40 << 120 << 16 << 0 << 0x00CC0020 << 40
+           << 30; // header, bits, DIB_RGB_COLORS, SRCCOPY, size
+    fields << 40 << quint32(declared.width()) << quint32(declared.height()) << (1 | 32 << 16) << 0 << 16 << 0
+           << 0 << 0 << 0;
+    for (int pixel = 0; pixel < 4; ++pixel)
+        fields << 0x00FF0000;
+    emf.record(81, fields);
+    return emf.bytes();
+}
+
 } // namespace
 
 class TestPictureDecoder : public QObject
@@ -115,6 +159,8 @@ private slots:
     void metafileDrawingMayReferOnlyToItself_data();
     void metafileDrawingMayReferOnlyToItself();
     void damagedMetafilesAreRefusedOrDrawn();
+    void glyphNumbersAreLookedUpOnlyWhereTheConverterCan_data();
+    void glyphNumbersAreLookedUpOnlyWhereTheConverterCan();
 };
 
 void TestPictureDecoder::readablePictures_data()
@@ -255,6 +301,8 @@ void TestPictureDecoder::picturesAsUsersHaveThem_data()
     QTest::addRow("EMF without a frame")                << noFrame.bytes() << QSize(40, 30) << QString();
     QTest::addRow("EMF without a frame, its bounds spanning the 32-bit range") << noFrameWideBounds.bytes() << QSize()
         << "too large (more than 40000000 pixels)";
+    QTest::addRow("EMF with a 2 x 2 bitmap") << emfWithBitmap(QSize(2, 2)) << QSize(40, 30) << QString();
+    QTest::addRow("EMF with an arc 2^31 - 2 units wide") << emfWithArc(QRect(QPoint(-(1 << 30) + 1, 0), QPoint((1 << 30) - 1, 10))) << QSize(40, 30) << QString();
     QTest::newRow("EMF with a font named %s%n%x<>&")    << makeEmfWithText("%s%n%x<>&", "Molvara") << QSize(200, 60) << QString();
     QTest::addRow("EMF with a font name in quotes")     << makeEmfWithText("\"Serif\" 'x'", "Molvara") << QSize(200, 60) << QString();
     QTest::addRow("top-down BMP")                       << topDownBmp(twoColourImage(QImage::Format_RGB32, QSize(64, 64))) << QSize(64, 64) << QString();
@@ -533,6 +581,8 @@ void TestPictureDecoder::refusedPictures_data()
     QByteArray wrongLength = emf;
     qToLittleEndian<quint32>(quint32(emf.size() + 400), wrongLength.data() + 48);
     const QByteArray hugeEmf = EmfWriter(QSize(100000, 100000)).bytes();
+    QByteArray oddDescription = emf; // libemf2svg reads it as 16-bit units, wherever it lies
+    qToLittleEndian<quint32>(89, oddDescription.data() + 64);
     QByteArray garbage(4096, '\0');
     for (qsizetype i = 0; i < garbage.size(); ++i)
         garbage[i] = char((i * 7919 + 13) % 251);
@@ -552,6 +602,11 @@ void TestPictureDecoder::refusedPictures_data()
     QTest::addRow("EMF whose header lies about its length")
         << wrongLength << "not a picture this program reads (its length does not match its header)";
     QTest::addRow("EMF cut at a record boundary") << emf.left(88 + 24) << "not a picture this program reads (its length does not match its header)";
+    QTest::addRow("EMF whose description lies at an odd offset") << oddDescription << "not a picture this program reads (its text lies at an odd offset)";
+    QTest::addRow("EMF with an arc 2^31 units wide") << emfWithArc(QRect(QPoint(-(1 << 30), 0), QPoint((1 << 30) - 1, 10))) << "not a picture this program reads (an arc in it is too large)";
+    QTest::addRow("EMF with a bitmap declaring 7000 x 7000 pixels") << emfWithBitmap(QSize(7000, 7000)) << "not a picture this program reads (a bitmap in it is too large)";
+    QTest::addRow("EMF with a bitmap declaring 2^30 x 0 pixels") << emfWithBitmap(QSize(1 << 30, 0)) << "not a picture this program reads (a bitmap in it is too large)";
+    QTest::addRow("EMF with a bitmap at an odd offset") << emfWithBitmap(QSize(2, 2), 81) << "not a picture this program reads (a bitmap in it lies at an odd offset)";
     QTest::addRow("EMF of 10 gigapixels")         << hugeEmf << "too large (100000 x 100000 pixels)";
     // Taken at any size, but the rows are not there.
     QTest::addRow("BMP declaring 49 megapixels")  << bmpDeclaring(7000) << cutShort;
@@ -693,6 +748,43 @@ void TestPictureDecoder::damagedMetafilesAreRefusedOrDrawn()
     // Damage in the drawing records' values still draws; damage to the structure is refused.
     QVERIFY(drawn > 0);
     QVERIFY(drawn < damaged.size());
+}
+
+// libemf2svg turns glyph numbers back into characters through a table of the matched font's
+// glyphs: it fills Roboto's past its end (the font's glyph numbers jump by more than the table
+// grows), reads the entry of a number past the table's end, and crashes on text in a Hebrew font
+// it cannot find. Such files are refused before they reach it; the others are still drawn.
+void TestPictureDecoder::glyphNumbersAreLookedUpOnlyWhereTheConverterCan_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    constexpr quint32 GlyphIndices = 0x10;
+    constexpr quint8 Hebrew = 177;
+    const QString refused = "not a picture this program reads (its text is given as glyph numbers that "
+                            "cannot be looked up in its fonts)";
+    const QString misaligned = "not a picture this program reads (its text lies at an odd offset)";
+    // clang-format off
+    QTest::addRow("in Roboto")                 << makeEmfWithText("Roboto", "Li", GlyphIndices) << refused;
+    QTest::addRow("past the font's glyphs")    << makeEmfWithText("Liberation Sans", QString(QChar(0xEA60)), GlyphIndices) << refused;
+    // "weight=foo" is no weight: fontconfig cannot parse the name.
+    QTest::addRow("in a Hebrew font not found") << withFontCharset(makeEmfWithText("Sans:weight=foo", "Li", GlyphIndices), Hebrew) << refused;
+    QTest::addRow("in Liberation Sans")        << makeEmfWithText("Liberation Sans", "Li", GlyphIndices) << QString();
+    QTest::addRow("in a Hebrew font found")    << withFontCharset(makeEmfWithText("DejaVu Sans", "Li", GlyphIndices), Hebrew) << QString();
+    QTest::addRow("characters in Roboto")      << makeEmfWithText("Roboto", "Li") << QString();
+    QTest::addRow("characters in a Hebrew font not found") << withFontCharset(makeEmfWithText("Sans:weight=foo", "Li"), Hebrew) << QString();
+    // Read as 16-bit numbers where they lie, while characters go through iconv byte by byte.
+    QTest::addRow("at an odd offset")          << withTextAt(makeEmfWithText("Liberation Sans", "Li", GlyphIndices), 77) << misaligned;
+    QTest::addRow("characters at an odd offset") << withTextAt(makeEmfWithText("Liberation Sans", "Li"), 77) << QString();
+    // clang-format on
+}
+
+void TestPictureDecoder::glyphNumbersAreLookedUpOnlyWhereTheConverterCan()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    const DecodedPicture decoded = decodePicture(bytes);
+    QCOMPARE(reasonOf(decoded), reason);
+    QCOMPARE(decoded.image.isNull(), !reason.isEmpty());
 }
 
 QTEST_MAIN(TestPictureDecoder)

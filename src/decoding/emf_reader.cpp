@@ -9,14 +9,20 @@
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <QtEndian>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <emf2svg.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <iconv.h>
+#include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
+#include <vector>
 
 namespace molvara {
 
@@ -25,6 +31,8 @@ namespace {
 constexpr quint32 HeaderRecord = 1;
 constexpr quint32 EndOfFileRecord = 14;
 constexpr quint32 CreateFontRecord = 82;     // EMR_EXTCREATEFONTINDIRECTW
+constexpr quint32 TextOutARecord = 83;       // EMR_EXTTEXTOUTA
+constexpr quint32 TextOutWRecord = 84;       // EMR_EXTTEXTOUTW
 constexpr quint32 EmfSignature = 0x464D4520; // " EMF"
 constexpr qsizetype HeaderSize = 88;
 constexpr qsizetype MaxRecords = 1'000'000;
@@ -173,6 +181,216 @@ void cleanFontNames(QByteArray& data)
             break;
         offset += size;
     }
+}
+
+// Text given as glyph numbers (ETO_GLYPH_INDEX) is turned back into characters by libemf2svg
+// through a table it fills from the font fontconfig matches to the selected one: entry n holds
+// the character of glyph n. The table starts with 1000 entries and grows by 1000 whenever a glyph
+// number reaches its end, so a font whose numbers jump further (Roboto, DejaVu Math TeX Gyre)
+// has it written past its end; each glyph number's entry is read before the number is checked
+// against the table's size; and where no font is found, text in a Hebrew or Arabic font is
+// reversed through a null pointer. Files that would reach any of these are refused, the lookup
+// made as the converter makes it. Which font is selected at each text is not followed: every
+// font the file creates counts as possibly selected.
+constexpr qsizetype TextOptionsAt = 52; // header, bounds, graphics mode, scales, reference, count, offset
+constexpr quint32 GlyphIndexOption = 0x10;
+constexpr quint32 GlyphTableStep = 1000;
+constexpr quint8 HebrewCharset = 177;
+constexpr quint8 ArabicCharset = 178;
+
+// Past the end of the file the converter reads the padding's zeros.
+quint32 u32OrZero(const QByteArray& data, qint64 offset)
+{
+    return offset + 4 <= data.size() ? u32At(data, qsizetype(offset)) : 0;
+}
+
+quint8 u8OrZero(const QByteArray& data, qint64 offset)
+{
+    return offset < data.size() ? quint8(data[qsizetype(offset)]) : 0;
+}
+
+// The converter's fontconfig weight for a LOGFONT weight, which it takes for a PANOSE weight.
+int converterWeight(quint32 weight)
+{
+    constexpr std::array<int, 10> panose{
+        FC_WEIGHT_EXTRALIGHT, FC_WEIGHT_LIGHT, FC_WEIGHT_THIN,  FC_WEIGHT_BOOK,  FC_WEIGHT_MEDIUM,
+        FC_WEIGHT_DEMIBOLD,   FC_WEIGHT_BOLD,  FC_WEIGHT_HEAVY, FC_WEIGHT_BLACK, FC_WEIGHT_BLACK};
+    return weight >= 2 && weight <= 11 ? panose[weight - 2] : FC_WEIGHT_BOLD;
+}
+
+// The converter's table for a font: whether it finds the font, whether filling the table stays
+// inside it, and its entries.
+struct GlyphTable
+{
+    bool found = false;
+    bool sound = true;
+    quint32 size = 0;
+};
+
+GlyphTable glyphTableOf(const std::optional<QByteArray>& family, quint32 weight, bool italic)
+{
+    if (!family)
+        return {};
+    FcPattern* const pattern = ::FcNameParse(reinterpret_cast<const FcChar8*>(family->constData()));
+    if (!pattern)
+        return {};
+    ::FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    if (italic)
+        ::FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ITALIC);
+    if (weight != 0)
+        ::FcPatternAddInteger(pattern, FC_WEIGHT, converterWeight(weight));
+    FcResult result = FcResultNoMatch;
+    FcPattern* const match = ::FcFontMatch(nullptr, pattern, &result);
+    ::FcPatternDestroy(pattern);
+    if (!match)
+        return {};
+    FcChar8* file = nullptr;
+    const bool hasFile = ::FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
+    const QByteArray path = hasFile ? QByteArray(reinterpret_cast<const char*>(file)) : QByteArray();
+    ::FcPatternDestroy(match);
+    if (!hasFile) // the converter would copy the file name from an unset pointer
+        return {true, false, 0};
+
+    FT_Library library = nullptr;
+    if (::FT_Init_FreeType(&library) != 0)
+        return {};
+    FT_Face face = nullptr;
+    if (::FT_New_Face(library, path.constData(), 0, &face) != 0) {
+        ::FT_Done_FreeType(library);
+        return {};
+    }
+    ::FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+    GlyphTable table{true, true, GlyphTableStep};
+    FT_UInt glyph = 0;
+    for (FT_ULong code = ::FT_Get_First_Char(face, &glyph); glyph != 0 && table.sound;
+         code = ::FT_Get_Next_Char(face, code, &glyph)) {
+        if (glyph >= table.size)
+            table.size += GlyphTableStep;
+        table.sound = glyph < table.size;
+    }
+    ::FT_Done_Face(face);
+    ::FT_Done_FreeType(library);
+    return table;
+}
+
+// The face name of the font record at `at` as the converter reads it: all 32 units from UTF-16
+// (none if one is a lone surrogate, which iconv refuses), up to the first null.
+std::optional<QByteArray> converterFamily(const QByteArray& data, qint64 at)
+{
+    constexpr qint64 FaceNameAt = 8 + 4 + 28;
+    QString name;
+    for (qint64 i = at + FaceNameAt; i < at + FaceNameAt + 64; i += 2)
+        name.append(QChar(char16_t(u8OrZero(data, i) | u8OrZero(data, i + 1) << 8)));
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate())
+            ++i;
+        else if (name[i].isSurrogate())
+            return std::nullopt;
+    }
+    return name.left(name.indexOf(QChar(0))).toUtf8();
+}
+
+PictureFault glyphNumberFault(const QByteArray& data)
+{
+    // The largest glyph number of all text given as such, as far as it lies inside the file.
+    std::optional<quint16> largest;
+    std::vector<qsizetype> fonts;
+    for (qsizetype offset = 0; offset < data.size();) {
+        const quint32 type = u32At(data, offset);
+        if (type == CreateFontRecord)
+            fonts.push_back(offset);
+        if ((type == TextOutARecord || type == TextOutWRecord) &&
+            (u32OrZero(data, offset + TextOptionsAt) & GlyphIndexOption) != 0) {
+            const qint64 count = u32OrZero(data, offset + TextOptionsAt - 8);
+            const qint64 start = offset + qint64(u32OrZero(data, offset + TextOptionsAt - 4));
+            if (start % 2 != 0) // read as 16-bit numbers
+                return PictureFault::MisalignedText;
+            largest = largest.value_or(0);
+            for (qint64 at = start; at + 2 <= data.size() && at < start + 2 * count; at += 2)
+                largest = qMax(*largest, qFromLittleEndian<quint16>(data.constData() + at));
+        }
+        if (type == EndOfFileRecord)
+            break;
+        offset += u32At(data, offset + 4);
+    }
+    if (!largest)
+        return PictureFault::None;
+
+    // The names as the converter gets them.
+    QByteArray cleaned = data;
+    cleanFontNames(cleaned);
+    std::map<std::tuple<std::optional<QByteArray>, quint32, bool>, GlyphTable> tables;
+    for (const qsizetype at : fonts) {
+        const auto key =
+            std::tuple{converterFamily(cleaned, at), u32OrZero(data, at + 28), u8OrZero(data, at + 32) != 0};
+        auto table = tables.find(key);
+        if (table == tables.end())
+            table = tables.emplace(key, std::apply(glyphTableOf, key)).first;
+        const quint8 charset = u8OrZero(data, at + 35);
+        if (table->second.found ? !table->second.sound || *largest >= table->second.size
+                                : charset == HebrewCharset || charset == ArabicCharset)
+            return PictureFault::UnreadableGlyphNumbers;
+    }
+    return PictureFault::None;
+}
+
+// libemf2svg adds and subtracts the sides of an arc's box (EMR_ARC, EMR_CHORD, EMR_PIE,
+// EMR_ARCTO) in 32-bit integers, which overflow beyond these.
+PictureFault arcFault(const QByteArray& data)
+{
+    constexpr std::array<quint32, 4> ArcRecords{45, 46, 47, 55};
+    constexpr qint32 Largest = (1 << 30) - 1;
+    for (qsizetype offset = 0; offset < data.size();) {
+        const quint32 type = u32At(data, offset);
+        if (std::find(ArcRecords.begin(), ArcRecords.end(), type) != ArcRecords.end())
+            for (qint64 at = offset + 8; at < offset + 24; at += 4)
+                if (const auto side = qint32(u32OrZero(data, at)); side > Largest || side < -Largest)
+                    return PictureFault::HugeArc;
+        if (type == EndOfFileRecord)
+            break;
+        offset += u32At(data, offset + 4);
+    }
+    return PictureFault::None;
+}
+
+// libuemf and libemf2svg multiply a bitmap's width and height in 32-bit integers, and read its
+// header and pixels where the record's offsets put them. The records that carry a bitmap, with
+// where each keeps the offset of its BITMAPINFOHEADER (that of its pixels follows 8 bytes on).
+PictureFault bitmapFault(const QByteArray& data)
+{
+    constexpr std::array<std::pair<quint32, qsizetype>, 10> BitmapRecords{{
+        {76, 84},  // EMR_BITBLT
+        {77, 84},  // EMR_STRETCHBLT
+        {78, 84},  // EMR_MASKBLT
+        {79, 96},  // EMR_PLGBLT
+        {80, 48},  // EMR_SETDIBITSTODEVICE
+        {81, 48},  // EMR_STRETCHDIBITS
+        {114, 84}, // EMR_ALPHABLEND
+        {116, 84}, // EMR_TRANSPARENTBLT
+        {93, 16},  // EMR_CREATEMONOBRUSH
+        {94, 16},  // EMR_CREATEDIBPATTERNBRUSHPT
+    }};
+    for (qsizetype offset = 0; offset < data.size();) {
+        const quint32 type = u32At(data, offset);
+        for (const auto& [bitmapRecord, headerOffsetAt] : BitmapRecords)
+            if (type == bitmapRecord) {
+                // Read through pointers to 32-bit fields.
+                if (u32OrZero(data, offset + headerOffsetAt) % 4 != 0 ||
+                    u32OrZero(data, offset + headerOffsetAt + 8) % 4 != 0)
+                    return PictureFault::MisalignedBitmap;
+                const qint64 header = offset + qint64(u32OrZero(data, offset + headerOffsetAt));
+                const qint64 width = qAbs(qint64(qint32(u32OrZero(data, header + 4))));
+                const qint64 height = qAbs(qint64(qint32(u32OrZero(data, header + 8))));
+                // Either side alone is multiplied by up to 4 bytes a pixel, too.
+                if (width > MaxPicturePixels || height > MaxPicturePixels ||
+                    width * height > MaxPicturePixels)
+                    return PictureFault::HugeBitmap;
+            }
+        if (type == EndOfFileRecord)
+            break;
+        offset += u32At(data, offset + 4);
+    }
+    return PictureFault::None;
 }
 
 qint32 deviceCoordinate(double value)
@@ -326,6 +544,9 @@ DecodedPicture readEmf(const QByteArray& data, QSize shown)
         return refused(PictureFault::NotAPicture);
     if (const PictureFault fault = recordFault(data); fault != PictureFault::None)
         return refused(fault);
+    // The converter reads the header's description, wherever it is, as 16-bit units.
+    if (u32At(data, 64) % 2 != 0)
+        return refused(PictureFault::MisalignedText);
 
     const std::optional<Placement> placement = placementOf(data);
     if (!placement)
@@ -339,6 +560,12 @@ DecodedPicture readEmf(const QByteArray& data, QSize shown)
                    : refused(PictureFault::FarTooManyPixels);
     const QSize size{int(width), int(height)};
 
+    if (const PictureFault fault = glyphNumberFault(data); fault != PictureFault::None)
+        return refused(fault);
+    if (const PictureFault fault = arcFault(data); fault != PictureFault::None)
+        return refused(fault);
+    if (const PictureFault fault = bitmapFault(data); fault != PictureFault::None)
+        return refused(fault);
     const QRect bounds = converterBounds(placement->device);
     const QByteArray svg = convertToSvg(data, bounds);
     if (svg.isEmpty())

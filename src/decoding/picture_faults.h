@@ -37,6 +37,11 @@ enum class PictureFault : quint32
     NoSize,
     NotConverted,
     ForeignReference,
+    UnreadableGlyphNumbers,
+    MisalignedText,
+    HugeArc,
+    HugeBitmap,
+    MisalignedBitmap,
     SizeNotKnown,
     FarTooManyPixels,
     ProgressiveTooLarge,
@@ -119,6 +124,11 @@ inline const char* faultTemplate(PictureFault fault)
     case PictureFault::NoSize:           return "not a picture this program reads (it has no size)";
     case PictureFault::NotConverted:     return "not a picture this program reads (its drawing could not be converted)";
     case PictureFault::ForeignReference: return "not a picture this program reads (its drawing refers to other files)";
+    case PictureFault::MisalignedBitmap: return "not a picture this program reads (a bitmap in it lies at an odd offset)";
+    case PictureFault::HugeBitmap:       return "not a picture this program reads (a bitmap in it is too large)";
+    case PictureFault::HugeArc:          return "not a picture this program reads (an arc in it is too large)";
+    case PictureFault::MisalignedText:   return "not a picture this program reads (its text lies at an odd offset)";
+    case PictureFault::UnreadableGlyphNumbers: return "not a picture this program reads (its text is given as glyph numbers that cannot be looked up in its fonts)";
     case PictureFault::TookTooLong:      return "took too long";
     case PictureFault::ReaderFailed:     return "the picture could not be decoded";
     case PictureFault::NoSandbox:        return "the picture could not be decoded (the picture reader cannot shut itself in here: %1)";

@@ -15,6 +15,12 @@ extern "C" const char* __asan_default_options()
     return "allocator_may_return_null=1:max_allocation_size_mb=1024";
 }
 
+// Where undefined behaviour happened, libemf2svg's included.
+extern "C" const char* __ubsan_default_options()
+{
+    return "print_stacktrace=1";
+}
+
 // Third-party libraries only: libemf2svg leaks a few bytes on every conversion, and fontconfig a
 // few more on the lookups libemf2svg makes.
 extern "C" const char* __lsan_default_suppressions()
