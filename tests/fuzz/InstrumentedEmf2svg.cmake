@@ -22,7 +22,7 @@ add_library(uemf_instrumented STATIC
   ${uemf}/uemf.c ${uemf}/uemf_print.c ${uemf}/uemf_endian.c ${uemf}/uemf_safe.c ${uemf}/uemf_utf.c
   ${uemf}/uwmf.c ${uemf}/uwmf_print.c ${uemf}/uwmf_endian.c ${uemf}/upmf.c ${uemf}/upmf_print.c)
 target_include_directories(uemf_instrumented SYSTEM PUBLIC ${uemf})
-target_compile_options(uemf_instrumented PRIVATE -std=c99 -w ${sanitized})
+target_compile_options(uemf_instrumented PRIVATE $<$<COMPILE_LANGUAGE:C>:-std=c99> -w ${sanitized})
 target_link_libraries(uemf_instrumented PUBLIC m)
 
 set(emf2svg ${MOLVARA_EMF2SVG_SOURCE_DIR})
@@ -37,5 +37,7 @@ add_library(emf2svg_instrumented STATIC
   ${emf2svg}/src/lib/emf2svg_print.c ${emf2svg}/src/lib/emf2svg.c)
 target_include_directories(emf2svg_instrumented SYSTEM PUBLIC ${emf2svg}/inc)
 target_compile_definitions(emf2svg_instrumented PRIVATE "E2S_VERSION=\"instrumented\"")
-target_compile_options(emf2svg_instrumented PRIVATE -std=c11 -w ${sanitized})
+target_compile_options(emf2svg_instrumented PRIVATE $<$<COMPILE_LANGUAGE:C>:-std=c11> -w ${sanitized})
 target_link_libraries(emf2svg_instrumented PUBLIC uemf_instrumented PNG::PNG Freetype::Freetype Fontconfig::Fontconfig)
+# Plain C, no Qt: CMake 3.31 (Debian 13) would otherwise give each a moc file to compile as C++.
+set_target_properties(uemf_instrumented emf2svg_instrumented PROPERTIES AUTOMOC OFF)
