@@ -8,8 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <fcntl.h>
+#include <limits>
 #include <unistd.h>
 
 using namespace molvara;
@@ -105,6 +107,17 @@ QByteArray emfWithArc(const QRect& box)
     emf.record(45, {quint32(box.left()), quint32(box.top()), quint32(box.right()), quint32(box.bottom()),
                     quint32(box.left()), quint32(box.center().y()), quint32(box.right()),
                     quint32(box.center().y())});
+    return emf.bytes();
+}
+
+// A 40 x 30 metafile holding an angle arc (EMR_ANGLEARC) about `centre`, then a small arc
+// (EMR_ARC), which starts its path where the angle arc ended.
+QByteArray emfWithAngleArc(QPoint centre, quint32 radius, float startAngle, float sweepAngle = 90)
+{
+    EmfWriter emf(QSize(40, 30));
+    emf.record(41, {quint32(centre.x()), quint32(centre.y()), radius, std::bit_cast<quint32>(startAngle),
+                    std::bit_cast<quint32>(sweepAngle)});
+    emf.record(45, {0, 0, 10, 10, 0, 5, 10, 5});
     return emf.bytes();
 }
 
@@ -303,6 +316,7 @@ void TestPictureDecoder::picturesAsUsersHaveThem_data()
         << "too large (more than 40000000 pixels)";
     QTest::addRow("EMF with a 2 x 2 bitmap") << emfWithBitmap(QSize(2, 2)) << QSize(40, 30) << QString();
     QTest::addRow("EMF with an arc 2^31 - 2 units wide") << emfWithArc(QRect(QPoint(-(1 << 30) + 1, 0), QPoint((1 << 30) - 1, 10))) << QSize(40, 30) << QString();
+    QTest::addRow("EMF with an angle arc reaching 2^31 - 2") << emfWithAngleArc(QPoint((1 << 30) - 1, 15), (1 << 30) - 1, 0) << QSize(40, 30) << QString();
     QTest::newRow("EMF with a font named %s%n%x<>&")    << makeEmfWithText("%s%n%x<>&", "Molvara") << QSize(200, 60) << QString();
     QTest::addRow("EMF with a font name in quotes")     << makeEmfWithText("\"Serif\" 'x'", "Molvara") << QSize(200, 60) << QString();
     QTest::addRow("top-down BMP")                       << topDownBmp(twoColourImage(QImage::Format_RGB32, QSize(64, 64))) << QSize(64, 64) << QString();
@@ -604,6 +618,10 @@ void TestPictureDecoder::refusedPictures_data()
     QTest::addRow("EMF cut at a record boundary") << emf.left(88 + 24) << "not a picture this program reads (its length does not match its header)";
     QTest::addRow("EMF whose description lies at an odd offset") << oddDescription << "not a picture this program reads (its text lies at an odd offset)";
     QTest::addRow("EMF with an arc 2^31 units wide") << emfWithArc(QRect(QPoint(-(1 << 30), 0), QPoint((1 << 30) - 1, 10))) << "not a picture this program reads (an arc in it is too large)";
+    QTest::addRow("EMF with an angle arc of radius 2^32 - 1") << emfWithAngleArc(QPoint(20, 15), 0xFFFFFFFF, 0) << "not a picture this program reads (an arc in it is too large)";
+    QTest::addRow("EMF with an angle arc centred at 2^30") << emfWithAngleArc(QPoint(1 << 30, 15), 10, 0) << "not a picture this program reads (an arc in it is too large)";
+    QTest::addRow("EMF with an angle arc starting at no angle") << emfWithAngleArc(QPoint(20, 15), 10, std::numeric_limits<float>::quiet_NaN()) << "not a picture this program reads (an arc in it has an angle that is not a finite number)";
+    QTest::addRow("EMF with an angle arc sweeping infinitely") << emfWithAngleArc(QPoint(20, 15), 10, 0, std::numeric_limits<float>::infinity()) << "not a picture this program reads (an arc in it has an angle that is not a finite number)";
     QTest::addRow("EMF with a bitmap declaring 7000 x 7000 pixels") << emfWithBitmap(QSize(7000, 7000)) << "not a picture this program reads (a bitmap in it is too large)";
     QTest::addRow("EMF with a bitmap declaring 2^30 x 0 pixels") << emfWithBitmap(QSize(1 << 30, 0)) << "not a picture this program reads (a bitmap in it is too large)";
     QTest::addRow("EMF with a bitmap at an odd offset") << emfWithBitmap(QSize(2, 2), 81) << "not a picture this program reads (a bitmap in it lies at an odd offset)";

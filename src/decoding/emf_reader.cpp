@@ -11,6 +11,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <emf2svg.h>
@@ -335,17 +336,33 @@ PictureFault glyphNumberFault(const QByteArray& data)
 }
 
 // libemf2svg adds and subtracts the sides of an arc's box (EMR_ARC, EMR_CHORD, EMR_PIE,
-// EMR_ARCTO) in 32-bit integers, which overflow beyond these.
+// EMR_ARCTO) in 32-bit integers, which overflow beyond these. An angle arc (EMR_ANGLEARC) ends
+// where its radius and angles put it, which becomes the path's current position, later converted
+// to a 32-bit integer: its centre and radius stay within the same bounds and its angles finite,
+// so that centre plus radius fits. Its angles are read where the converter reads them, even
+// from a record too short to hold them.
 PictureFault arcFault(const QByteArray& data)
 {
-    constexpr std::array<quint32, 4> ArcRecords{45, 46, 47, 55};
+    constexpr std::array<quint32, 4> BoxArcRecords{45, 46, 47, 55};
+    constexpr quint32 AngleArcRecord = 41;
     constexpr qint32 Largest = (1 << 30) - 1;
+    const auto beyond = [&](qint64 at) {
+        const auto side = qint32(u32OrZero(data, at));
+        return side > Largest || side < -Largest;
+    };
     for (qsizetype offset = 0; offset < data.size();) {
         const quint32 type = u32At(data, offset);
-        if (std::find(ArcRecords.begin(), ArcRecords.end(), type) != ArcRecords.end())
+        if (std::find(BoxArcRecords.begin(), BoxArcRecords.end(), type) != BoxArcRecords.end())
             for (qint64 at = offset + 8; at < offset + 24; at += 4)
-                if (const auto side = qint32(u32OrZero(data, at)); side > Largest || side < -Largest)
+                if (beyond(at))
                     return PictureFault::HugeArc;
+        if (type == AngleArcRecord) {
+            if (beyond(offset + 8) || beyond(offset + 12) || u32OrZero(data, offset + 16) > quint32(Largest))
+                return PictureFault::HugeArc;
+            for (qint64 at = offset + 20; at < offset + 28; at += 4)
+                if (!std::isfinite(std::bit_cast<float>(u32OrZero(data, at))))
+                    return PictureFault::ArcAngleNotFinite;
+        }
         if (type == EndOfFileRecord)
             break;
         offset += u32At(data, offset + 4);

@@ -40,6 +40,7 @@ enum class PictureFault : quint32
     UnreadableGlyphNumbers,
     MisalignedText,
     HugeArc,
+    ArcAngleNotFinite,
     HugeBitmap,
     MisalignedBitmap,
     SizeNotKnown,
@@ -127,6 +128,7 @@ inline const char* faultTemplate(PictureFault fault)
     case PictureFault::MisalignedBitmap: return "not a picture this program reads (a bitmap in it lies at an odd offset)";
     case PictureFault::HugeBitmap:       return "not a picture this program reads (a bitmap in it is too large)";
     case PictureFault::HugeArc:          return "not a picture this program reads (an arc in it is too large)";
+    case PictureFault::ArcAngleNotFinite: return "not a picture this program reads (an arc in it has an angle that is not a finite number)";
     case PictureFault::MisalignedText:   return "not a picture this program reads (its text lies at an odd offset)";
     case PictureFault::UnreadableGlyphNumbers: return "not a picture this program reads (its text is given as glyph numbers that cannot be looked up in its fonts)";
     case PictureFault::TookTooLong:      return "took too long";
