@@ -1,5 +1,6 @@
+#include "fake_reader.h"
+#include "main_window_fixture.h"
 #include "mainwindow/main_window.h"
-#include "scripted_dialogs.h"
 #include "test_support.h"
 #include "ui/client_area.h"
 #include "views/common_dialog.h"
@@ -23,7 +24,7 @@ const QColor Green(0, 200, 0);
 
 } // namespace
 
-class TestBackgroundPicture : public QObject
+class TestBackgroundPicture : public QObject, private molvara::test::MainWindowFixture
 {
     Q_OBJECT
 
@@ -65,34 +66,21 @@ private:
     }
     QString fakeReader(const QString& name, const QByteArray& script)
     {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write("#!/bin/sh\n" + script + "\n") < 0)
-            qFatal("cannot write a fake reader");
-        file.close();
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        return path;
+        return test::writeFakeReader(QDir(m_dir.path()), name, script);
     }
     QImage clientPixels() const { return m_window->clientArea()->grab().toImage(); }
 
-    test::ScriptedMessageBoxes m_boxes;
-    test::ScriptedChoosers m_choosers;
-    std::unique_ptr<MainWindow> m_window;
     QTemporaryDir m_dir;
 };
 
 void TestBackgroundPicture::init()
 {
-    m_boxes = {};
-    m_choosers = {};
-    m_window = std::make_unique<MainWindow>(m_boxes, m_choosers, MOLVARA_PICTURE_READER);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(openWindow(Until::Exposed, MOLVARA_PICTURE_READER));
 }
 
 void TestBackgroundPicture::cleanup()
 {
-    m_window.reset();
+    closeWindow();
 }
 
 void TestBackgroundPicture::cancelBeforeAnyFileLeavesNoPictureAndNoReport()
