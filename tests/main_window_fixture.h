@@ -46,8 +46,6 @@ public:
     void closeWindow() { m_window.reset(); }
 
     MainWindow& window() const { return *m_window; }
-    ScriptedMessageBoxes& boxes() { return m_boxes; }
-    ScriptedChoosers& choosers() { return m_choosers; }
 
     // A control of the client area by its name, or nullptr.
     template <typename Control = QWidget> Control* control(const char* name) const

@@ -87,21 +87,20 @@ std::span<const MenuDeclaration> menuTable()
     return Menus;
 }
 
-void runNamingEvent(const char* event, const std::function<void()>& command)
-{
-    const QString name = QString::fromUtf8(event);
-    try {
-        command();
-    } catch (const FatalError& error) {
-        throw FatalError(name + QStringLiteral(": ") + error.failure());
-    } catch (const std::exception& error) {
-        throw FatalError(name + QStringLiteral(": ") + QString::fromLocal8Bit(error.what()));
-    }
-}
-
+// The error report names the event whose handler failed: "fc_Click: …". Other throws go on as
+// they are, to be reported as unknown failures.
 void MenuDeclaration::run(const MenuContext& context) const
 {
-    runNamingEvent(event, [this, &context] { handler(context); });
+    const auto failed = [this](const QString& failure) {
+        return FatalError(QString::fromUtf8(event) + QStringLiteral(": ") + failure);
+    };
+    try {
+        handler(context);
+    } catch (const FatalError& error) {
+        throw failed(error.failure());
+    } catch (const std::exception& error) {
+        throw failed(QString::fromLocal8Bit(error.what()));
+    }
 }
 
 } // namespace molvara

@@ -2,7 +2,6 @@
 
 #include "views/change_command_context.h"
 
-#include <QString>
 #include <functional>
 #include <span>
 
@@ -48,8 +47,5 @@ struct MenuDeclaration
 
 // The menu bar in display order: each menu followed by its items.
 std::span<const MenuDeclaration> menuTable();
-
-// Runs a command, naming `event` in any failure that escapes it: "fc_Click: …".
-void runNamingEvent(const char* event, const std::function<void()>& command);
 
 } // namespace molvara
