@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <stdexcept>
 
 namespace molvara::test {
 
@@ -33,6 +34,8 @@ public:
     Answer askYesNo(QWidget*, const QString& title, const QString& text) override
     {
         questions.append({title, text});
+        if (!failure.isEmpty())
+            throw std::runtime_error(failure.toStdString());
         return takeNext(answers, Answer::No);
     }
     void reportFailure(const QString& title, const QString& text) override { failures.append({title, text}); }
@@ -42,6 +45,8 @@ public:
     }
 
     QList<Answer> answers;
+    // Not empty: a question fails with it, as a box that cannot be shown would.
+    QString failure;
     QList<Question> questions;
     QList<Question> failures;
     QList<Question> warnings;
@@ -55,16 +60,22 @@ public:
     std::optional<QColor> chooseColour(QWidget*, const QColor& initial) override
     {
         offeredColours.append(initial);
+        if (!failure.isEmpty())
+            throw std::runtime_error(failure.toStdString());
         return takeNext(colours, std::optional<QColor>());
     }
     std::optional<QString> chooseFile(QWidget*, const QString& filters) override
     {
         offeredFilters.append(filters);
+        if (!failure.isEmpty())
+            throw std::runtime_error(failure.toStdString());
         return takeNext(files, std::optional<QString>());
     }
 
     QList<std::optional<QColor>> colours;
     QList<std::optional<QString>> files;
+    // Not empty: a chooser fails with it, as one that cannot be shown would.
+    QString failure;
     QList<QColor> offeredColours;
     QStringList offeredFilters;
 };

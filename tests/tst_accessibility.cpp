@@ -1,7 +1,7 @@
 #include "catalogue/element_catalogue.h"
+#include "main_window_fixture.h"
 #include "mainwindow/main_window.h"
 #include "periodic_rules.h"
-#include "scripted_dialogs.h"
 #include "splash/splash_window.h"
 #include "test_support.h"
 #include "ui/client_area.h"
@@ -27,7 +27,7 @@ QString accessible(QWidget* widget, QAccessible::Text what)
 
 } // namespace
 
-class TestAccessibility : public QObject
+class TestAccessibility : public QObject, private molvara::test::MainWindowFixture
 {
     Q_OBJECT
 
@@ -51,23 +51,16 @@ private slots:
     void theShownPictureIsReachedByTab();
 
 private:
-    QWidget* control(const char* name) const { return m_window->clientArea()->findChild<QWidget*>(name); }
-
-    test::ScriptedMessageBoxes m_boxes;
-    test::ScriptedChoosers m_choosers;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 void TestAccessibility::init()
 {
-    m_window = std::make_unique<MainWindow>(m_boxes, m_choosers);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(openWindow());
 }
 
 void TestAccessibility::cleanup()
 {
-    m_window.reset();
+    closeWindow();
 }
 
 void TestAccessibility::elementButtonsSayNameNumberAndFamily()
@@ -79,14 +72,14 @@ void TestAccessibility::elementButtonsSayNameNumberAndFamily()
     for (const ElementEntry& element : elementTable()) {
         QWidget* button = control(element.key);
         const ElementRecord* record = catalogue.RecordForButton(QString::fromUtf8(element.key));
-        QCOMPARE(accessible(button, QAccessible::Name), record->AtomicName);
+        QCOMPARE(accessible(button, QAccessible::Name), record->field(ElementField::AtomicName));
         // Hydrogen stands with the alkali metals and shares their colour, but is none of them.
         const bool hydrogen = test::atomicNumberOfCell(element.row, element.column) == 1;
         const QString family =
             hydrogen ? QStringLiteral("non-metal, grouped with the alkali metals")
                      : QString::fromUtf8(families[int(test::familyOfCell(element.row, element.column))]);
         const QString description = QStringLiteral("%1, %2, %3")
-                                        .arg(record->Symbol.trimmed())
+                                        .arg(record->field(ElementField::Symbol).trimmed())
                                         .arg(test::atomicNumberOfCell(element.row, element.column))
                                         .arg(family);
         QCOMPARE(accessible(button, QAccessible::Description), description);
@@ -286,7 +279,7 @@ void TestAccessibility::theShownPictureIsReachedByTab()
 {
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    m_window->showDBlockChart();
+    runMenuCommand("dblock");
     auto* chart = control("Picture3");
     const QImage unfocused = chart->grab().toImage();
     // Back from hydrogen, the first in the tab order, to the chart that is shown.

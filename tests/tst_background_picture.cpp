@@ -1,5 +1,6 @@
+#include "fake_reader.h"
+#include "main_window_fixture.h"
 #include "mainwindow/main_window.h"
-#include "scripted_dialogs.h"
 #include "test_support.h"
 #include "ui/client_area.h"
 #include "views/common_dialog.h"
@@ -23,7 +24,7 @@ const QColor Green(0, 200, 0);
 
 } // namespace
 
-class TestBackgroundPicture : public QObject
+class TestBackgroundPicture : public QObject, private molvara::test::MainWindowFixture
 {
     Q_OBJECT
 
@@ -57,42 +58,29 @@ private:
     // Chooses a file (nothing: cancels the chooser) and waits until the reader has answered,
     // which the end of the busy cursor shows; past the window's own deadline for the reader, so
     // that the window speaks first.
-    void choosePicture(const std::optional<QString>& file, MainWindow* window = nullptr)
+    void choosePicture(const std::optional<QString>& file)
     {
         m_choosers.files = {file};
-        (window ? window : m_window.get())->menuBar()->findChild<QAction*>("Bgpic")->trigger();
+        menuAction("Bgpic")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::overrideCursor(), 20000);
     }
     QString fakeReader(const QString& name, const QByteArray& script)
     {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write("#!/bin/sh\n" + script + "\n") < 0)
-            qFatal("cannot write a fake reader");
-        file.close();
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        return path;
+        return test::writeFakeReader(QDir(m_dir.path()), name, script);
     }
     QImage clientPixels() const { return m_window->clientArea()->grab().toImage(); }
 
-    test::ScriptedMessageBoxes m_boxes;
-    test::ScriptedChoosers m_choosers;
-    std::unique_ptr<MainWindow> m_window;
     QTemporaryDir m_dir;
 };
 
 void TestBackgroundPicture::init()
 {
-    m_boxes = {};
-    m_choosers = {};
-    m_window = std::make_unique<MainWindow>(m_boxes, m_choosers, MOLVARA_PICTURE_READER);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(openWindow(Until::Exposed, MOLVARA_PICTURE_READER));
 }
 
 void TestBackgroundPicture::cleanup()
 {
-    m_window.reset();
+    closeWindow();
 }
 
 void TestBackgroundPicture::cancelBeforeAnyFileLeavesNoPictureAndNoReport()
@@ -217,12 +205,11 @@ void TestBackgroundPicture::theWindowGoesOnUnderABusyCursorWhileAPictureLoads()
     // A reader that waits until the test lets it go (or ten seconds), then answers as the real
     // one does.
     const QString go = m_dir.filePath("go");
-    MainWindow window(m_boxes, m_choosers,
-                      fakeReader("slow-reader", "i=0; while [ ! -e '" + QFile::encodeName(go) +
-                                                    "' ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i + 1)); "
-                                                    "done; exec " MOLVARA_PICTURE_READER " \"$@\""));
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(openWindow(Until::Exposed,
+                       fakeReader("slow-reader", "i=0; while [ ! -e '" + QFile::encodeName(go) +
+                                                     "' ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i + 1)); "
+                                                     "done; exec " MOLVARA_PICTURE_READER " \"$@\"")));
+    MainWindow& window = *m_window;
     int ticks = 0;
     QTimer ticking;
     connect(&ticking, &QTimer::timeout, this, [&] { ++ticks; });
@@ -249,13 +236,12 @@ void TestBackgroundPicture::theWindowGoesOnUnderABusyCursorWhileAPictureLoads()
 
 void TestBackgroundPicture::aReaderThatCrashesIsAWarning()
 {
-    MainWindow window(m_boxes, m_choosers, fakeReader("crashing-reader", "kill -SEGV $$"));
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(openWindow(Until::Exposed, fakeReader("crashing-reader", "kill -SEGV $$")));
+    MainWindow& window = *m_window;
     const QImage before = window.clientArea()->grab().toImage();
     const QString picture = writePicture("any.bmp", QSize(20, 20), Red);
 
-    choosePicture(picture, &window);
+    choosePicture(picture);
 
     QCOMPARE(m_boxes.warnings.size(), 1);
     QCOMPARE(m_boxes.warnings[0].text,
@@ -283,10 +269,9 @@ void TestBackgroundPicture::aReaderThatCannotRunIsAWarning()
     QFETCH(QString, becomes);
     QFETCH(int, error);
     const QString reader = fakeReader("reader", "exec " MOLVARA_PICTURE_READER " \"$@\"");
-    MainWindow window(m_boxes, m_choosers, reader);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    choosePicture(writePicture("shown.bmp", QSize(30, 30), Red), &window);
+    QVERIFY(openWindow(Until::Exposed, reader));
+    MainWindow& window = *m_window;
+    choosePicture(writePicture("shown.bmp", QSize(30, 30), Red));
     m_choosers.colours = {Blue};
     window.menuBar()->findChild<QAction*>("bco")->trigger();
     QVERIFY(m_boxes.warnings.isEmpty());
@@ -305,7 +290,7 @@ void TestBackgroundPicture::aReaderThatCannotRunIsAWarning()
         QVERIFY(readerFile.remove());
     }
     const QString picture = writePicture("other.bmp", QSize(20, 20), Green);
-    choosePicture(picture, &window);
+    choosePicture(picture);
 
     QCOMPARE(m_boxes.warnings.size(), 1);
     QCOMPARE(
@@ -321,16 +306,13 @@ void TestBackgroundPicture::aReaderThatCannotRunIsAWarning()
 void TestBackgroundPicture::closingTheWindowDuringALoadEndsTheReader()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral("QProcess")));
-    auto window =
-        std::make_unique<MainWindow>(m_boxes, m_choosers, fakeReader("sleeping-reader", "exec sleep 60"));
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(openWindow(Until::Exposed, fakeReader("sleeping-reader", "exec sleep 60")));
     m_choosers.files = {writePicture("any.bmp", QSize(20, 20), Red)};
-    window->menuBar()->findChild<QAction*>("Bgpic")->trigger();
+    menuAction("Bgpic")->trigger();
     QVERIFY(QGuiApplication::overrideCursor());
     QCOMPARE(test::childProcesses().size(), 1);
 
-    window.reset();
+    closeWindow();
     QCOMPARE(test::childProcesses(), QStringList());
     QVERIFY(!QGuiApplication::overrideCursor());
     QVERIFY(m_boxes.warnings.isEmpty());

@@ -1,8 +1,8 @@
 #include "artwork/cards.h"
 #include "artwork/pictures.h"
+#include "main_window_fixture.h"
 #include "mainwindow/main_window.h"
 #include "picture_likeness.h"
-#include "scripted_dialogs.h"
 #include "splash/splash_window.h"
 #include "test_support.h"
 #include "ui/client_area.h"
@@ -184,11 +184,9 @@ void TestCards::picturesAtAnyScaleAreTheScaleOnePictureScaled()
 
 void TestCards::panelsShowThePicturesFromTheirCorner()
 {
-    test::ScriptedMessageBoxes boxes;
-    test::ScriptedChoosers choosers;
-    MainWindow window(boxes, choosers);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    test::MainWindowFixture opened;
+    QVERIFY(opened.openWindow());
+    MainWindow& window = opened.window();
     const std::tuple<const char*, QRect, QSize> panels[] = {
         {"Picture1", QRect(40, 88, 353, 545), QSize(350, 539)},
         {"Picture2", QRect(40, 88, 353, 545), QSize(350, 539)},

@@ -1,5 +1,5 @@
+#include "main_window_fixture.h"
 #include "mainwindow/main_window.h"
-#include "scripted_dialogs.h"
 #include "test_support.h"
 #include "ui/client_area.h"
 #include "ui/face_button.h"
@@ -81,7 +81,7 @@ struct Expected
 Q_DECLARE_METATYPE(QList<Step>)
 Q_DECLARE_METATYPE(Expected)
 
-class TestColourCommands : public QObject
+class TestColourCommands : public QObject, private molvara::test::MainWindowFixture
 {
     Q_OBJECT
 
@@ -138,26 +138,18 @@ private:
             region -= button->geometry();
         return region.translated(container->mapTo(m_window->clientArea(), QPoint()));
     }
-
-    test::ScriptedMessageBoxes m_boxes;
-    test::ScriptedChoosers m_choosers;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 void TestColourCommands::init()
 {
-    m_boxes = {};
-    m_choosers = {};
-    m_window = std::make_unique<MainWindow>(m_boxes, m_choosers);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(openWindow());
     // Cobalt's texts, so that every value label has text to colour.
     QTest::mouseClick(m_window->clientArea()->findChild<QPushButton*>("Command44"), Qt::LeftButton);
 }
 
 void TestColourCommands::cleanup()
 {
-    m_window.reset();
+    closeWindow();
 }
 
 void TestColourCommands::commandSequences_data()
@@ -357,7 +349,7 @@ void TestColourCommands::hiddenInformationPanelShowsItsNewColourWhenItOpens()
 {
     auto* frame = m_window->clientArea()->findChild<FrameControl*>("Frame1");
     QVERIFY(frame);
-    m_window->showSBlockChart();
+    runMenuCommand("sblock");
     QVERIFY(!frame->isVisible());
     run(backColour({Blue, Red}, {Answer::Yes}));
     QTest::mouseClick(m_window->clientArea()->findChild<QPushButton*>("Command1"), Qt::LeftButton);

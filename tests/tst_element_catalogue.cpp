@@ -12,8 +12,8 @@ namespace {
 QStringList fieldsOf(const ElementRecord& record)
 {
     QStringList fields;
-    for (int k = 1; k <= ElementRecord::FieldCount; ++k)
-        fields << record.field(ElementField(k));
+    for (int k = 1; k <= int(ElementFieldCount); ++k)
+        fields << record.field(ElementField(k - 1));
     return fields;
 }
 
@@ -122,7 +122,7 @@ void TestElementCatalogue::discoveriesFollowTheReference()
 {
     QFETCH(QString, key);
     QFETCH(QString, inventor);
-    QCOMPARE(ElementCatalogue().RecordForButton(key)->Inventor, inventor);
+    QCOMPARE(ElementCatalogue().RecordForButton(key)->field(ElementField::Inventor), inventor);
 }
 
 void TestElementCatalogue::atomicNumbersMatchTheGridCells()
@@ -131,10 +131,11 @@ void TestElementCatalogue::atomicNumbersMatchTheGridCells()
     QSet<int> numbers;
     for (const ElementEntry& entry : elementTable()) {
         const ElementRecord* record = catalogue.RecordForButton(QString::fromUtf8(entry.key));
-        const int number = record->AtomicNumber.mid(1).trimmed().toInt();
-        QVERIFY2(number == test::atomicNumberOfCell(entry.row, entry.column),
-                 qPrintable(
-                     QStringLiteral("%1 holds %2").arg(QString::fromUtf8(entry.key), record->AtomicNumber)));
+        const int number = record->field(ElementField::AtomicNumber).mid(1).trimmed().toInt();
+        QVERIFY2(
+            number == test::atomicNumberOfCell(entry.row, entry.column),
+            qPrintable(QStringLiteral("%1 holds %2")
+                           .arg(QString::fromUtf8(entry.key), record->field(ElementField::AtomicNumber))));
         numbers.insert(number);
     }
     QCOMPARE(numbers.size(), 118);
@@ -152,7 +153,7 @@ void TestElementCatalogue::textConventionsHoldForEveryRecord()
         const ElementRecord* record = catalogue.RecordForButton(QString::fromUtf8(entry.key));
         const QStringList fields = fieldsOf(*record);
         const QString where = QString::fromUtf8(entry.key);
-        for (int k = 1; k <= ElementRecord::FieldCount; ++k) {
+        for (int k = 1; k <= int(ElementFieldCount); ++k) {
             const QString& text = fields[k - 1];
             for (QChar c : text)
                 QVERIFY2(c.unicode() >= 0x20 && c.unicode() < 0x7F,
@@ -167,26 +168,26 @@ void TestElementCatalogue::textConventionsHoldForEveryRecord()
                          (entry.key == QLatin1String("Command107") && k == 4 && value.isEmpty()),
                      qPrintable(QStringLiteral("%1 field %2: '%3'").arg(where).arg(k).arg(fields[k - 1])));
         }
-        QVERIFY2(oxidation.match(record->OxidationStates.mid(1).trimmed()).hasMatch(),
-                 qPrintable(where + record->OxidationStates));
+        QVERIFY2(oxidation.match(record->field(ElementField::OxidationStates).mid(1).trimmed()).hasMatch(),
+                 qPrintable(where + record->field(ElementField::OxidationStates)));
         if (entry.key != QLatin1String("Command1"))
             QVERIFY2(inventor
-                         .match(record->Inventor.endsWith(QLatin1String("Anonymous "))
-                                    ? record->Inventor.chopped(1)
-                                    : record->Inventor)
+                         .match(record->field(ElementField::Inventor).endsWith(QLatin1String("Anonymous "))
+                                    ? record->field(ElementField::Inventor).chopped(1)
+                                    : record->field(ElementField::Inventor))
                          .hasMatch(),
-                     qPrintable(where + record->Inventor));
+                     qPrintable(where + record->field(ElementField::Inventor)));
         // The trailing blank of a symbol marks helium, groups 13 to 18 of periods 2 to 6 and the f-block.
         const bool blank = entry.row >= LanthanideRow || (entry.row == 1 && entry.column == 18) ||
                            (entry.row >= 2 && entry.row <= 6 && entry.column >= 13);
-        QCOMPARE(record->Symbol.endsWith(QLatin1Char(' ')), blank);
+        QCOMPARE(record->field(ElementField::Symbol).endsWith(QLatin1Char(' ')), blank);
         // Alkali metals from lithium and the lighter noble gases share a fixed oxidation text.
         if (entry.family == Family::AlkaliMetal && entry.row > 1)
-            QCOMPARE(record->OxidationStates.trimmed(), QStringLiteral(": 01"));
+            QCOMPARE(record->field(ElementField::OxidationStates).trimmed(), QStringLiteral(": 01"));
         if (entry.family == Family::NobleGas && entry.row <= 5)
-            QCOMPARE(record->OxidationStates.trimmed(), QStringLiteral(": +1 (gas)"));
+            QCOMPARE(record->field(ElementField::OxidationStates).trimmed(), QStringLiteral(": +1 (gas)"));
         if (entry.family == Family::NobleGas)
-            QCOMPARE(record->Electronegativity.trimmed(), QStringLiteral(": -"));
+            QCOMPARE(record->field(ElementField::Electronegativity).trimmed(), QStringLiteral(": -"));
     }
 }
 
@@ -196,18 +197,19 @@ void TestElementCatalogue::superheavyElementsShowDashes()
     int checked = 0;
     for (const ElementEntry& entry : elementTable()) {
         const ElementRecord* record = catalogue.RecordForButton(QString::fromUtf8(entry.key));
-        const int number = record->AtomicNumber.mid(1).trimmed().toInt();
+        const int number = record->field(ElementField::AtomicNumber).mid(1).trimmed().toInt();
         if (number < 104)
             continue;
         ++checked;
-        QCOMPARE(record->MeltingPoint, QStringLiteral(":  -"));
+        QCOMPARE(record->field(ElementField::MeltingPoint), QStringLiteral(":  -"));
         for (int k : {4, 5, 6, 7, 8, 10})
-            QCOMPARE(record->field(ElementField(k)).trimmed(), QStringLiteral(": -"));
-        QCOMPARE(record->RelativeAtomicMass.trimmed() == QLatin1String(": -"), number >= 111);
+            QCOMPARE(record->field(ElementField(k - 1)).trimmed(), QStringLiteral(": -"));
+        QCOMPARE(record->field(ElementField::RelativeAtomicMass).trimmed() == QLatin1String(": -"),
+                 number >= 111);
         // The laboratories credited with the discovery, and the year.
         QVERIFY(
             QRegularExpression(QStringLiteral("^ (GSI Darmstadt|RIKEN|Berkeley|Dubna).* in (19|20)\\d\\d$"))
-                .match(record->Inventor)
+                .match(record->field(ElementField::Inventor))
                 .hasMatch());
     }
     QCOMPARE(checked, 15);
@@ -218,9 +220,10 @@ void TestElementCatalogue::configurationNotationFollowsTheBlock()
     const ElementCatalogue catalogue;
     for (const ElementEntry& entry : elementTable()) {
         const ElementRecord* record = catalogue.RecordForButton(QString::fromUtf8(entry.key));
-        const QString text = record->ElectronConfiguration;
+        const QString text = record->field(ElementField::ElectronConfiguration);
         const QString where =
-            QStringLiteral("%1 %2: '%3'").arg(QString::fromUtf8(entry.key), record->AtomicName, text);
+            QStringLiteral("%1 %2: '%3'")
+                .arg(QString::fromUtf8(entry.key), record->field(ElementField::AtomicName), text);
         const int row = entry.row;
         const int column = entry.column;
         QString pattern;

@@ -1,8 +1,8 @@
 #include "catalogue/element_table.h"
+#include "main_window_fixture.h"
 #include "mainwindow/grid_navigation.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/periodic_grid.h"
-#include "scripted_dialogs.h"
 #include "test_support.h"
 #include "ui/announcement.h"
 #include "ui/client_area.h"
@@ -111,12 +111,9 @@ void TestGridNavigation::otherKeysAreNoMoves()
 
 void TestGridNavigation::inTheWindowArrowsMoveTheFocusAndTabKeepsItsOrder()
 {
-    test::ScriptedMessageBoxes boxes;
-    test::ScriptedChoosers choosers;
-    MainWindow window(boxes, choosers);
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    test::MainWindowFixture opened;
+    QVERIFY(opened.openWindow(test::MainWindowFixture::Until::Active));
+    MainWindow& window = opened.window();
     const auto button = [&](const char* name) { return window.clientArea()->findChild<FaceButton*>(name); };
 
     button("Command45")->setFocus(); // iron
@@ -191,16 +188,20 @@ void TestGridNavigation::typingMovesTheFocusToTheElementNamed()
     QWidget window;
     const std::vector<ControlDeclaration> grid = gridButtonDeclarations();
     const BuiltControls built = buildControls(&window, grid);
-    std::array<FaceButton*, ElementCount> buttons{};
-    for (std::size_t i = 0; i < ElementCount; ++i)
-        buttons[i] = built.require<FaceButton>(elementTable()[i].key);
     auto* announcement = new Announcement(&window);
     qint64 now = 5000;
-    new GridKeyboard(buttons, announcement, &window, [&now] { return now; });
+    {
+        // The keyboard keeps its own copy of the buttons: the caller's array may go.
+        auto buttons = std::make_unique<std::array<FaceButton*, ElementCount>>();
+        for (std::size_t i = 0; i < ElementCount; ++i)
+            (*buttons)[i] = built.require<FaceButton>(elementTable()[i].key);
+        new GridKeyboard(*buttons, announcement, &window, [&now] { return now; });
+        buttons->fill(nullptr);
+    }
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    buttons.front()->setFocus();
+    built.require<FaceButton>(elementTable().front().key)->setFocus();
 
     QStringList heard;
     for (const QChar key : typed) {
@@ -226,12 +227,9 @@ void TestGridNavigation::typingMovesTheFocusToTheElementNamed()
 
 void TestGridNavigation::inTheWindowTypingShowsNothingAndOtherKeysKeepTheirMeaning()
 {
-    test::ScriptedMessageBoxes boxes;
-    test::ScriptedChoosers choosers;
-    MainWindow window(boxes, choosers);
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    test::MainWindowFixture opened;
+    QVERIFY(opened.openWindow(test::MainWindowFixture::Until::Active));
+    MainWindow& window = opened.window();
     const auto control = [&](const char* name) { return window.clientArea()->findChild<QWidget*>(name); };
 
     QTest::keyClicks(QApplication::focusWidget(), "92");

@@ -1,7 +1,7 @@
 #include "catalogue/element_catalogue.h"
 #include "catalogue/element_table.h"
+#include "main_window_fixture.h"
 #include "mainwindow/main_window.h"
-#include "scripted_dialogs.h"
 #include "test_support.h"
 #include "ui/client_area.h"
 #include "ui/frame_control.h"
@@ -31,7 +31,7 @@ const QColor Yellow(255, 255, 0);
 
 Q_DECLARE_METATYPE(Activation)
 
-class TestInformationPanel : public QObject
+class TestInformationPanel : public QObject, private molvara::test::MainWindowFixture
 {
     Q_OBJECT
 
@@ -50,35 +50,25 @@ private slots:
     void everyTextFitsItsLabel();
 
 private:
-    template <typename T = QWidget> T* control(const char* name) const
-    {
-        return m_window->clientArea()->findChild<T*>(QString::fromUtf8(name));
-    }
     QStringList valueTexts() const
     {
         QStringList texts;
-        for (int k = 1; k <= ElementRecord::FieldCount; ++k)
+        for (int k = 1; k <= int(ElementFieldCount); ++k)
             texts << m_window->clientArea()->findChild<QLabel*>(QStringLiteral("Lb%1").arg(k))->text();
         return texts;
     }
 
-    molvara::test::ScriptedMessageBoxes m_boxes;
-    molvara::test::ScriptedChoosers m_choosers;
-    std::unique_ptr<MainWindow> m_window;
     ElementCatalogue m_catalogue;
 };
 
 void TestInformationPanel::init()
 {
-    m_window = std::make_unique<MainWindow>(m_boxes, m_choosers);
-    m_window->show();
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(openWindow(Until::Active));
 }
 
 void TestInformationPanel::cleanup()
 {
-    m_window.reset();
+    closeWindow();
 }
 
 void TestInformationPanel::panelIsHiddenWithItsInitialTexts()
@@ -183,8 +173,8 @@ void TestInformationPanel::anotherElementReplacesEveryText()
         QTest::mouseClick(control<QPushButton>(element.key), Qt::LeftButton);
         const ElementRecord* record = m_catalogue.RecordForButton(QString::fromUtf8(element.key));
         QStringList expected;
-        for (int k = 1; k <= ElementRecord::FieldCount; ++k)
-            expected << record->field(ElementField(k));
+        for (int k = 1; k <= int(ElementFieldCount); ++k)
+            expected << record->field(ElementField(k - 1));
         QCOMPARE(valueTexts(), expected);
         QVERIFY(control("Frame1")->isVisible());
         previous = expected;
@@ -250,25 +240,25 @@ void TestInformationPanel::everyTextFitsItsLabel()
     const int frameInside = frame->width() - 1; // the frame's right border line
     for (const ElementEntry& element : elementTable()) {
         const ElementRecord* record = m_catalogue.RecordForButton(QString::fromUtf8(element.key));
-        for (int k = 1; k <= ElementRecord::FieldCount; ++k) {
+        for (int k = 1; k <= int(ElementFieldCount); ++k) {
             auto* label = m_window->clientArea()->findChild<QLabel*>(QStringLiteral("Lb%1").arg(k));
             // Wrapped as the label wraps it, at its own width, the text keeps inside the frame.
             const int visibleWidth = std::min(label->width(), frameInside - label->x());
             const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 10000),
                                                                    int(label->alignment()) | Qt::TextWordWrap,
-                                                                   record->field(ElementField(k)));
+                                                                   record->field(ElementField(k - 1)));
             // A one-line text needs only the height its glyphs reach, not its full line spacing.
             const QFontMetrics& metrics = label->fontMetrics();
             const bool oneLine = needed.height() <= metrics.height();
             const int neededHeight =
                 oneLine ? metrics.ascent() +
-                              metrics.tightBoundingRect(record->field(ElementField(k))).bottom() + 1
+                              metrics.tightBoundingRect(record->field(ElementField(k - 1))).bottom() + 1
                         : needed.height();
             QVERIFY2(needed.width() <= visibleWidth && neededHeight <= label->height(),
                      qPrintable(QStringLiteral("%1 Lb%2 '%3' needs %4x%5 of %6x%7")
-                                    .arg(record->AtomicName)
+                                    .arg(record->field(ElementField::AtomicName))
                                     .arg(k)
-                                    .arg(record->field(ElementField(k)))
+                                    .arg(record->field(ElementField(k - 1)))
                                     .arg(needed.width())
                                     .arg(neededHeight)
                                     .arg(visibleWidth)

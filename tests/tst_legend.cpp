@@ -1,5 +1,5 @@
+#include "main_window_fixture.h"
 #include "mainwindow/main_window.h"
-#include "scripted_dialogs.h"
 #include "test_support.h"
 #include "ui/client_area.h"
 #include "ui/face_button.h"
@@ -11,7 +11,7 @@
 using namespace molvara;
 using molvara::test::describe;
 
-class TestLegend : public QObject
+class TestLegend : public QObject, private molvara::test::MainWindowFixture
 {
     Q_OBJECT
 
@@ -25,23 +25,18 @@ private slots:
     void swatchesAreInert();
 
 private:
-    molvara::test::ScriptedMessageBoxes m_boxes;
-    molvara::test::ScriptedChoosers m_choosers;
-    std::unique_ptr<MainWindow> m_window;
     QImage m_frameGrab;
 };
 
 void TestLegend::initTestCase()
 {
-    m_window = std::make_unique<MainWindow>(m_boxes, m_choosers);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(openWindow());
     m_frameGrab = m_window->clientArea()->findChild<QWidget*>("Frame2")->grab().toImage();
 }
 
 void TestLegend::cleanupTestCase()
 {
-    m_window.reset();
+    closeWindow();
 }
 
 void TestLegend::frameUnderTheGrid()

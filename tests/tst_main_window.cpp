@@ -1,7 +1,7 @@
 #include "catalogue/element_catalogue.h"
+#include "main_window_fixture.h"
 #include "mainwindow/main_window.h"
 #include "periodic_rules.h"
-#include "scripted_dialogs.h"
 #include "test_support.h"
 #include "ui/client_area.h"
 #include "ui/colour_value.h"
@@ -69,7 +69,7 @@ QList<QPoint> captionFreePoints(const QWidget* button)
 
 } // namespace
 
-class TestMainWindow : public QObject
+class TestMainWindow : public QObject, private molvara::test::MainWindowFixture
 {
     Q_OBJECT
 
@@ -95,29 +95,18 @@ private slots:
     void focusStartsOnHydrogen();
 
 private:
-    QWidget* control(const char* name) const
-    {
-        return m_window->clientArea()->findChild<QWidget*>(QString::fromUtf8(name));
-    }
-
-    molvara::test::ScriptedMessageBoxes m_boxes;
-    molvara::test::ScriptedChoosers m_choosers;
-    std::unique_ptr<MainWindow> m_window;
     QImage m_grab;
 };
 
 void TestMainWindow::init()
 {
-    m_window = std::make_unique<MainWindow>(m_boxes, m_choosers);
-    m_window->show();
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(openWindow(Until::Active));
     m_grab = m_window->clientArea()->grab().toImage();
 }
 
 void TestMainWindow::cleanup()
 {
-    m_window.reset();
+    closeWindow();
 }
 
 void TestMainWindow::windowAsItOpens()
@@ -272,8 +261,8 @@ void TestMainWindow::captionsAndToolTipsAreUniqueAndInBoldSerif()
         QVERIFY(!button->text().isEmpty() && button->text() == button->text().trimmed());
         // The button and the record it selects name the same element.
         const ElementRecord* record = catalogue.RecordForButton(button->objectName());
-        QCOMPARE(button->text(), record->Symbol.trimmed());
-        QCOMPARE(button->toolTip(), record->AtomicName);
+        QCOMPARE(button->text(), record->field(ElementField::Symbol).trimmed());
+        QCOMPARE(button->toolTip(), record->field(ElementField::AtomicName));
         QVERIFY2(!captions.contains(button->text()), qPrintable(button->text()));
         QVERIFY2(!toolTips.contains(button->toolTip()), qPrintable(button->toolTip()));
         captions.insert(button->text());

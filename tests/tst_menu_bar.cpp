@@ -1,7 +1,8 @@
+#include "main_window_fixture.h"
 #include "mainwindow/main_window.h"
-#include "scripted_dialogs.h"
 #include "test_support.h"
 #include "ui/client_area.h"
+#include "ui/fatal_error.h"
 
 #include <QAction>
 #include <QMenu>
@@ -27,7 +28,7 @@ QString shownIn(QWidget* clientArea)
 
 } // namespace
 
-class TestMenuBar : public QObject
+class TestMenuBar : public QObject, private molvara::test::MainWindowFixture
 {
     Q_OBJECT
 
@@ -48,37 +49,23 @@ private slots:
     void viewCommands();
     void exitAnsweredYesEnds();
     void exitAnsweredNoChangesNothing();
+    void aCommandThatFailsIsNamedByItsEvent_data();
+    void aCommandThatFailsIsNamedByItsEvent();
 
 private:
-    QAction* action(const char* name) const
-    {
-        return m_window->menuBar()->findChild<QAction*>(QString::fromUtf8(name));
-    }
-    QWidget* control(const char* name) const
-    {
-        return m_window->clientArea()->findChild<QWidget*>(QString::fromUtf8(name));
-    }
-
-    ScriptedMessageBoxes m_boxes;
-    molvara::test::ScriptedChoosers m_choosers;
-    std::unique_ptr<MainWindow> m_window;
     int m_ends = 0;
 };
 
 void TestMenuBar::init()
 {
-    m_boxes = {};
     m_ends = 0;
-    m_window = std::make_unique<MainWindow>(m_boxes, m_choosers);
+    QVERIFY(openWindow(Until::Active));
     connect(m_window.get(), &MainWindow::endRequested, this, [this] { ++m_ends; });
-    m_window->show();
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
 
 void TestMenuBar::cleanup()
 {
-    m_window.reset();
+    closeWindow();
 }
 
 void TestMenuBar::menusAndItems_data()
@@ -192,7 +179,7 @@ void TestMenuBar::f10OpensTheFirstMenu()
     auto* menu = m_window->menuBar()->findChild<QMenu*>("main");
     QTRY_VERIFY(menu->isVisible());
     // With its first item highlighted, as the access key opens it, and named for screen readers.
-    QCOMPARE(menu->activeAction(), action("sblock"));
+    QCOMPARE(menu->activeAction(), menuAction("sblock"));
     QCOMPARE(menu->accessibleName(), QStringLiteral("Periodic Blocks"));
     // The menu works as it does when opened by its access key.
     QTest::keyClick(menu, Qt::Key_F);
@@ -210,7 +197,7 @@ void TestMenuBar::anOpenMenuIsDescribedByItsHighlightedItem()
     QTest::keyClick(blocks, Qt::Key_Right);
     auto* change = m_window->menuBar()->findChild<QMenu*>("dgfd");
     QTRY_VERIFY(change->isVisible());
-    QCOMPARE(change->activeAction(), action("Bgpic"));
+    QCOMPARE(change->activeAction(), menuAction("Bgpic"));
     QTRY_COMPARE(change->accessibleDescription(), QStringLiteral("Background picture.."));
     QCOMPARE(change->accessibleName(), QStringLiteral("Change"));
     change->close();
@@ -291,9 +278,9 @@ void TestMenuBar::viewCommands()
         QTest::mouseClick(qobject_cast<QPushButton*>(control("Command2")), Qt::LeftButton);
         QCOMPARE(shownIn(m_window->clientArea()), QStringLiteral("Picture5+Frame1"));
     } else if (before != QLatin1String("opening")) {
-        action(qPrintable(before))->trigger();
+        menuAction(qPrintable(before))->trigger();
     }
-    action(qPrintable(command))->trigger();
+    menuAction(qPrintable(command))->trigger();
     QCOMPARE(shownIn(m_window->clientArea()), after);
 
     // An element click brings the information panel up over the view, leaving it beneath.
@@ -304,7 +291,7 @@ void TestMenuBar::viewCommands()
 void TestMenuBar::exitAnsweredYesEnds()
 {
     m_boxes.answers = {MessageBoxes::Answer::Yes};
-    action("exit")->trigger();
+    menuAction("exit")->trigger();
     QCOMPARE(m_boxes.questions.size(), 1);
     QCOMPARE(m_boxes.questions[0].title, QStringLiteral("Molvara Exit"));
     QCOMPARE(m_boxes.questions[0].text,
@@ -315,14 +302,14 @@ void TestMenuBar::exitAnsweredYesEnds()
 
 void TestMenuBar::exitAnsweredNoChangesNothing()
 {
-    action("dblock")->trigger();
+    menuAction("dblock")->trigger();
     QTest::mouseClick(qobject_cast<QPushButton*>(control("Command44")), Qt::LeftButton);
     m_window->grab(); // the first paint of the 120-point symbol differs from later ones by a few pixels
     const QImage before = m_window->grab().toImage();
     const QString shownBefore = shownIn(m_window->clientArea());
 
     m_boxes.answers = {MessageBoxes::Answer::No};
-    action("exit")->trigger();
+    menuAction("exit")->trigger();
 
     QCOMPARE(m_boxes.questions.size(), 1);
     QCOMPARE(m_ends, 0);
@@ -339,6 +326,31 @@ void TestMenuBar::exitAnsweredNoChangesNothing()
                                               .arg(changed.y())
                                               .arg(changed.width())
                                               .arg(changed.height())));
+}
+
+void TestMenuBar::aCommandThatFailsIsNamedByItsEvent_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("event");
+    for (const char* item : {"exit", "Bgpic", "bgcol", "fc", "bco"})
+        QTest::addRow("%s", item) << item << QString::fromUtf8(item) + QStringLiteral("_Click");
+}
+
+// Every dialog fails: what reaches the error report names the event whose handler failed.
+void TestMenuBar::aCommandThatFailsIsNamedByItsEvent()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, event);
+    m_boxes.failure = QStringLiteral("no box can be shown");
+    m_choosers.failure = QStringLiteral("no box can be shown");
+    QString failure;
+    try {
+        menuAction(qPrintable(item))->trigger();
+    } catch (const FatalError& error) {
+        failure = error.failure();
+    }
+    QCOMPARE(failure, event + QStringLiteral(": no box can be shown"));
+    QCOMPARE(m_ends, 0);
 }
 
 MOLVARA_TEST_MAIN(TestMenuBar)

@@ -1,3 +1,4 @@
+#include "fake_reader.h"
 #include "large_pictures.h"
 #include "picture_fixtures.h"
 #include "test_support.h"
@@ -258,9 +259,7 @@ private:
     }
     QString fakeReader(const QString& name, const QByteArray& script)
     {
-        const QString path = write(name, "#!/bin/sh\n" + script + "\n");
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        return path;
+        return test::writeFakeReader(QDir(m_dir.path()), name, script);
     }
 
     QTemporaryDir m_dir;

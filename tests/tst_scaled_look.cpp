@@ -2,8 +2,8 @@
 // device pixels, equally thick on every side, and pictures are painted at the screen's ratio.
 #include "artwork/pictures.h"
 #include "catalogue/element_table.h"
+#include "main_window_fixture.h"
 #include "mainwindow/main_window.h"
-#include "scripted_dialogs.h"
 #include "splash/splash_window.h"
 #include "test_support.h"
 #include "ui/client_area.h"
@@ -13,6 +13,7 @@
 #include "ui/picture_panel.h"
 #include "ui/twips.h"
 
+#include <QScreen>
 #include <cmath>
 #include <memory>
 
@@ -90,11 +91,13 @@ int runOf(const WindowPixels& pixels, QPoint from, QPoint step, const QColor& co
 
 } // namespace
 
-class TestScaledLook : public QObject
+class TestScaledLook : public QObject, private test::MainWindowFixture
 {
     Q_OBJECT
 
 private slots:
+    void cleanup();
+
     void focusMarkStandsOutOnEveryFace_data();
     void focusMarkStandsOutOnEveryFace();
     void bevelEdgesAreWholeDevicePixels();
@@ -108,21 +111,12 @@ private slots:
     void bracketsAreClosedAndEndWhereTheyShould_data();
     void bracketsAreClosedAndEndWhereTheyShould();
     void splashPictureIsPaintedAtTheScreensRatio();
-
-private:
-    std::unique_ptr<MainWindow> openMainWindow();
-
-    test::ScriptedMessageBoxes m_boxes;
-    test::ScriptedChoosers m_choosers;
+    void largestShownPictureIsWhatTheLargestScreenShows();
 };
 
-std::unique_ptr<MainWindow> TestScaledLook::openMainWindow()
+void TestScaledLook::cleanup()
 {
-    auto window = std::make_unique<MainWindow>(m_boxes, m_choosers);
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
-        return nullptr;
-    return window;
+    closeWindow();
 }
 
 void TestScaledLook::focusMarkStandsOutOnEveryFace_data()
@@ -267,8 +261,8 @@ void TestScaledLook::framesOfTheWindowAreClosedOnEverySide_data()
 void TestScaledLook::framesOfTheWindowAreClosedOnEverySide()
 {
     QFETCH(QString, frame);
-    const std::unique_ptr<MainWindow> window = openMainWindow();
-    QVERIFY(window);
+    QVERIFY(openWindow());
+    MainWindow* const window = m_window.get();
     auto* control = window->clientArea()->findChild<FrameControl*>(frame);
     QVERIFY(control);
     control->show();
@@ -324,8 +318,8 @@ void TestScaledLook::nothingBeneathTheInformationPanelShows_data()
 void TestScaledLook::nothingBeneathTheInformationPanelShows()
 {
     QFETCH(QString, beneath);
-    const std::unique_ptr<MainWindow> window = openMainWindow();
-    QVERIFY(window);
+    QVERIFY(openWindow());
+    MainWindow* const window = m_window.get();
     QWidget* area = window->clientArea();
     for (auto* panel : area->findChildren<PicturePanel*>())
         panel->setVisible(panel->objectName() == beneath);
@@ -357,8 +351,8 @@ void TestScaledLook::nothingBeneathTheInformationPanelShows()
 
 void TestScaledLook::everySeamOfTheGridShowsItsBlackLineAndLightRing()
 {
-    const std::unique_ptr<MainWindow> window = openMainWindow();
-    QVERIFY(window);
+    QVERIFY(openWindow());
+    MainWindow* const window = m_window.get();
     QList<FaceButton*> grid;
     for (const ElementEntry& element : elementTable())
         grid << window->clientArea()->findChild<FaceButton*>(QString::fromUtf8(element.key));
@@ -434,8 +428,8 @@ void TestScaledLook::bracketsAreClosedAndEndWhereTheyShould()
     QFETCH(QPoint, barEnd);
     QFETCH(QPoint, legEnd);
     QFETCH(bool, upright);
-    const std::unique_ptr<MainWindow> window = openMainWindow();
-    QVERIFY(window);
+    QVERIFY(openWindow());
+    MainWindow* const window = m_window.get();
     // In pixels of the client area, as the window is zoomed: at zoom 1 the s-block's legs end at
     // y 88, below a menu bar of 19 pixels at y 107 of the window.
     const auto pixel = [&](QPoint twips) { return twipsToPixels(twips.x(), twips.y(), window->zoom()); };
@@ -513,6 +507,32 @@ void TestScaledLook::splashPictureIsPaintedAtTheScreensRatio()
         for (int x = 0; x < expected.width(); ++x)
             differing += shown.pixel(x, y) != expected.pixel(x, y);
     QCOMPARE(differing, 0);
+}
+
+// A picture is drawn one logical pixel per picture pixel, times the window's zoom, so what a
+// window can show of it is the largest screen's logical size over the zoom, however many device
+// pixels the screen has: counted in device pixels, a ratio of 2 would keep four times as many.
+void TestScaledLook::largestShownPictureIsWhatTheLargestScreenShows()
+{
+    QVERIFY(openWindow());
+    const qreal zoom = m_window->zoom();
+    QSize screen;
+    for (const QScreen* each : QGuiApplication::screens())
+        screen = screen.expandedTo(each->size());
+    const QSize kept = m_window->clientArea()->largestShownPicture();
+    // Drawn at the zoom, what is kept covers the largest screen, and a pixel less would not.
+    const auto fits = [zoom](int pixels, int logical) {
+        return pixels * zoom >= logical - 1e-3 && (pixels - 1) * zoom < logical - 1e-3;
+    };
+    const QString where = QStringLiteral("kept %1 x %2 at zoom %3 for a screen of %4 x %5 at ratio %6")
+                              .arg(kept.width())
+                              .arg(kept.height())
+                              .arg(zoom)
+                              .arg(screen.width())
+                              .arg(screen.height())
+                              .arg(m_window->devicePixelRatioF());
+    QVERIFY2(fits(kept.width(), screen.width()), qPrintable(where));
+    QVERIFY2(fits(kept.height(), screen.height()), qPrintable(where));
 }
 
 MOLVARA_TEST_MAIN(TestScaledLook)

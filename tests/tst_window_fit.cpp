@@ -3,9 +3,9 @@
 // size (a configuration file) and at that scale (QT_SCALE_FACTOR), where it opens both windows and
 // checks them (TestWindowsOnThisScreen).
 #include "artwork/pictures.h"
+#include "main_window_fixture.h"
 #include "mainwindow/main_window.h"
 #include "picture_likeness.h"
-#include "scripted_dialogs.h"
 #include "splash/splash_window.h"
 #include "test_support.h"
 #include "ui/client_area.h"
@@ -172,11 +172,9 @@ void TestWindowsOnThisScreen::splashWindowFits()
 
 void TestWindowsOnThisScreen::mainWindowFits()
 {
-    test::ScriptedMessageBoxes boxes;
-    test::ScriptedChoosers choosers;
-    MainWindow window(boxes, choosers);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    test::MainWindowFixture opened;
+    QVERIFY(opened.openWindow());
+    MainWindow& window = opened.window();
     fitsWithRoomForATitleBar(window);
     // Line13 runs on below the client area by design, where the window cuts it off.
     everyControlLiesInside(window, {QStringLiteral("Line13")});
@@ -257,10 +255,9 @@ void TestWindowsOnThisScreen::keepsItsSize(QWidget& window)
 
 void TestWindowsOnThisScreen::windowsKeepTheirSize()
 {
-    test::ScriptedMessageBoxes boxes;
-    test::ScriptedChoosers choosers;
     SplashWindow splash;
-    MainWindow main(boxes, choosers);
+    test::MainWindowFixture made;
+    MainWindow& main = made.makeWindow();
     for (QWidget* window : {static_cast<QWidget*>(&splash), static_cast<QWidget*>(&main)}) {
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -314,9 +311,8 @@ void TestWindowsOnThisScreen::windowsFollowTheirScreen()
     SplashWindow splash;
     followsItsScreen(
         splash, [&splash] { return splash.zoom(); }, SplashLaidOut);
-    test::ScriptedMessageBoxes boxes;
-    test::ScriptedChoosers choosers;
-    MainWindow main(boxes, choosers);
+    test::MainWindowFixture made;
+    MainWindow& main = made.makeWindow();
     followsItsScreen(
         main, [&main] { return main.zoom(); }, MainClientLaidOut);
     QCOMPARE(main.clientArea()->height(), main.height() - main.menuBar()->height());

@@ -18,6 +18,7 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 TABLE = ROOT / "src/catalogue/element_table.cpp"
+TABLE_HEADER = ROOT / "src/catalogue/element_table.h"
 FACTS = ROOT / "data/elements/elements.tsv"
 BUTTONS = ROOT / "data/elements/buttons.tsv"
 
@@ -161,6 +162,25 @@ def facts(row):
     return [": " + f for f in fields] + [inventor(n, row["discoverers"], row["discovery_year"], row["notes"])]
 
 
+# The fields facts() gives, in its order (and GIVEN's); the button gives the symbol and the name.
+FACT_FIELDS = ["AtomicNumber", "RelativeAtomicMass", "MeltingPoint", "BoilingPoint", "Electronegativity",
+               "Density", "IonicRadius", "IonisationPotential", "OxidationStates", "ElectronConfiguration",
+               "Inventor"]
+
+
+def field_order():
+    """The enumerators of ElementField in element_table.h: the order of each entry's texts."""
+    source = re.sub(r"//[^\n]*", "", TABLE_HEADER.read_text(encoding="utf-8"))
+    found = re.search(r"enum class ElementField\s*\{(.*?)\}", source, re.S)
+    if not found:
+        sys.exit(f"element_table.py: no enum class ElementField in {TABLE_HEADER.relative_to(ROOT)}")
+    names = [name.split("=")[0].strip() for name in found.group(1).split(",")]
+    names = [name for name in names if name]
+    if names[-1:] != ["Count"]:
+        sys.exit("element_table.py: ElementField must end with Count")
+    return names[:-1]
+
+
 def read_tsv(path):
     lines = path.read_text(encoding="utf-8").splitlines()
     header = lines[0].split("\t")
@@ -202,13 +222,20 @@ def table_source():
     facts_rows = read_tsv(FACTS)
     check_sources(facts_rows)
     facts_by_number = {int(r["number"]): r for r in facts_rows}
+    order = field_order()
+    known = set(FACT_FIELDS) | {"Symbol", "AtomicName"}
+    if set(order) != known:
+        sys.exit(f"element_table.py: ElementField names {sorted(set(order) - known)} that the tool does "
+                 f"not write and lacks {sorted(known - set(order))}")
     rows = []
     for button in read_tsv(BUTTONS):
         column = int(button["column"])
         number = int(button["number"])
         symbol = button["symbol"] + (" " if symbol_has_trailing_blank(button["row"], column) else "")
         texts = facts(facts_by_number[number])
-        record = texts[:10] + [symbol, button["name"], texts[10]]
+        by_field = dict(zip(FACT_FIELDS, texts, strict=True))
+        by_field |= {"Symbol": symbol, "AtomicName": button["name"]}
+        record = [by_field[field] for field in order]
         key = cpp_string(button["key"]) + ","
         row = ROWS.get(button["row"], button["row"]) + ","
         rows.append(f"    {{{key:<14}{row:>3} {column:2}, {FAMILIES[button['family']]},\n"

@@ -4,29 +4,16 @@
 
 #include <QHash>
 #include <QString>
+#include <array>
 
 namespace molvara {
 
-// The thirteen display texts of one element, shown in the value labels Lb1 to Lb13 in the order
-// of ElementField.
+// The display texts of one element, indexed by ElementField, as the information panel shows them.
 struct ElementRecord
 {
-    QString AtomicNumber;
-    QString RelativeAtomicMass;
-    QString MeltingPoint;
-    QString BoilingPoint;
-    QString Electronegativity;
-    QString Density;
-    QString IonicRadius;
-    QString IonisationPotential;
-    QString OxidationStates;
-    QString ElectronConfiguration;
-    QString Symbol;
-    QString AtomicName;
-    QString Inventor;
+    std::array<QString, ElementFieldCount> fields;
 
-    static constexpr int FieldCount = ElementFieldCount;
-    const QString& field(ElementField field) const;
+    const QString& field(ElementField field) const { return fields[std::size_t(field)]; }
 };
 
 // The fixed records of the 118 elements, keyed by the control name of their element button.

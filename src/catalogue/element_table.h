@@ -24,11 +24,11 @@ enum class Family
 inline constexpr int LanthanideRow = 8;
 inline constexpr int ActinideRow = 9;
 
-// The thirteen display texts of an element, numbered as the information panel's value labels
-// Lb1 to Lb13 that show them.
+// The display texts of an element, in the order the information panel shows them and the
+// element table lists them. Count is no field: it counts them.
 enum class ElementField
 {
-    AtomicNumber = 1,
+    AtomicNumber,
     RelativeAtomicMass,
     MeltingPoint,
     BoilingPoint,
@@ -41,8 +41,17 @@ enum class ElementField
     Symbol,
     AtomicName,
     Inventor,
+    Count
 };
-inline constexpr int ElementFieldCount = 13;
+inline constexpr std::size_t ElementFieldCount = std::size_t(ElementField::Count);
+
+// Every field in order, to go through them all.
+inline constexpr std::array<ElementField, ElementFieldCount> ElementFields = [] {
+    std::array<ElementField, ElementFieldCount> fields{};
+    for (std::size_t i = 0; i < ElementFieldCount; ++i)
+        fields[i] = ElementField(i);
+    return fields;
+}();
 
 // One element button and its element. The button's control name is the key of the element's
 // record, its caption the record's symbol and its tool tip the record's name, so button and
@@ -53,10 +62,10 @@ struct ElementEntry
     int row;
     int column;
     Family family;
-    // Field k at index k - 1, exactly as shown, blanks included.
+    // Indexed by ElementField, exactly as shown, blanks included.
     std::array<const char*, ElementFieldCount> texts;
 
-    constexpr std::string_view text(ElementField field) const { return texts[std::size_t(field) - 1]; }
+    constexpr std::string_view text(ElementField field) const { return texts[std::size_t(field)]; }
     // The symbol as the button shows it: without the trailing blank some records give it.
     constexpr std::string_view caption() const
     {

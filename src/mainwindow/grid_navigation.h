@@ -99,7 +99,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    const std::array<FaceButton*, ElementCount>& m_buttons;
+    std::array<FaceButton*, ElementCount> m_buttons;
     Announcement* m_announcement;
     TypedSearch m_search;
 };

@@ -19,7 +19,8 @@ QString spokenValue(const QString& shown)
     return QString(value).remove(leadingZeros);
 }
 
-InformationPanel::InformationPanel(const InformationPanelControls& controls) : m_controls(controls)
+InformationPanel::InformationPanel(const InformationPanelControls& controls, const PanelArea& area)
+    : m_controls(controls), m_area(area)
 {
     for (std::size_t i = 0; i < m_controls.values.size(); ++i)
         if (QLabel* caption = m_controls.captions[i])
@@ -28,19 +29,17 @@ InformationPanel::InformationPanel(const InformationPanelControls& controls) : m
 
 void InformationPanel::ShowElement(const ElementRecord& record)
 {
-    for (int k = 1; k <= ElementRecord::FieldCount; ++k)
-        m_controls.values[std::size_t(k - 1)]->setText(record.field(ElementField(k)));
-    m_controls.frame->show();
+    for (const ElementField field : ElementFields)
+        m_controls.values[std::size_t(field)]->setText(record.field(field));
+    m_area.showInformationPanel();
 
     // The panel's labels cannot take the focus, so the facts are read out in one announcement:
     // "Cobalt, Co. Atomic Number: 27. Relative Atomic mass: 58.933. …"
-    QStringList facts{spokenValue(record.AtomicName) + QStringLiteral(", ") + spokenValue(record.Symbol)};
-    for (int k = 1; k <= ElementRecord::FieldCount; ++k) {
-        const QLabel* caption = m_controls.captions[std::size_t(k - 1)];
-        if (caption)
-            facts << caption->text().trimmed() + QStringLiteral(": ") +
-                         spokenValue(record.field(ElementField(k)));
-    }
+    QStringList facts{spokenValue(record.field(ElementField::AtomicName)) + QStringLiteral(", ") +
+                      spokenValue(record.field(ElementField::Symbol))};
+    for (const ElementField field : ElementFields)
+        if (const QLabel* caption = m_controls.captions[std::size_t(field)])
+            facts << caption->text().trimmed() + QStringLiteral(": ") + spokenValue(record.field(field));
     m_controls.announcement->announce(facts.join(QStringLiteral(". ")) + QLatin1Char('.'));
 }
 

@@ -1,24 +1,23 @@
 #pragma once
 
 #include "catalogue/element_catalogue.h"
+#include "views/panel_views.h"
 
 #include <QString>
 #include <array>
 
 class QLabel;
-class QWidget;
 
 namespace molvara {
 
 class Announcement;
 
-// Frame1 and its value labels, Lb1 to Lb13: value label k shows field k of a record, beside its
-// caption (the symbol and the name have none).
+// Frame1's labels, indexed by ElementField: the label that shows each field, beside its caption
+// (the symbol and the name have none: nullptr).
 struct InformationPanelControls
 {
-    QWidget* frame = nullptr;
-    std::array<QLabel*, ElementRecord::FieldCount> values{};
-    std::array<QLabel*, ElementRecord::FieldCount> captions{};
+    std::array<QLabel*, ElementFieldCount> values{};
+    std::array<QLabel*, ElementFieldCount> captions{};
     // Tells a screen reader what was selected.
     Announcement* announcement = nullptr;
 };
@@ -31,15 +30,16 @@ QString spokenValue(const QString& shown);
 class InformationPanel
 {
 public:
-    // Ties each value label to its caption, for screen readers.
-    explicit InformationPanel(const InformationPanelControls& controls);
+    // Ties each value label to its caption, for screen readers. The area shows the panel.
+    InformationPanel(const InformationPanelControls& controls, const PanelArea& area);
 
-    // Writes every field into its value label, then shows the panel over whatever is beneath,
-    // and announces the element's facts to screen readers.
+    // Writes every field into its value label, then has the area show the panel over whatever
+    // is beneath, and announces the element's facts to screen readers.
     void ShowElement(const ElementRecord& record);
 
 private:
     InformationPanelControls m_controls;
+    PanelArea m_area;
 };
 
 } // namespace molvara

@@ -14,7 +14,6 @@
 #include "ui/message_boxes.h"
 #include "ui/window_fit.h"
 #include "views/background_picture.h"
-#include "views/colour_commands.h"
 #include "views/common_dialog.h"
 
 #include <QCloseEvent>
@@ -47,7 +46,7 @@ MainWindow::MainWindow(MessageBoxes& messageBoxes, ChooserDialogs& choosers, con
       m_controls(resolveMainWindowControls(
           keepingOrder(buildControls(m_clientArea, mainWindowLayout(), m_zoom), m_laidOut), m_clientArea,
           new Announcement(m_clientArea))),
-      m_informationPanel(m_controls.information),
+      m_panelArea(m_controls.panels), m_informationPanel(m_controls.information, m_panelArea),
       m_backgroundPicture(new BackgroundPicture(changeCommandContext(), pictureReader, this)),
       m_fixedSize(new FixedWindowSize(*this, [this] { refit(); }))
 {
@@ -109,10 +108,11 @@ void MainWindow::bindElementButtons()
         // Enter activates the focused button as Space does.
         button->setAutoDefault(true);
         // A screen reader says the name, and what the face's colour shows.
-        button->setAccessibleName(record->AtomicName);
-        button->setAccessibleDescription(
-            QStringLiteral("%1, %2, %3")
-                .arg(spokenValue(record->Symbol), spokenValue(record->AtomicNumber), spokenFamily(element)));
+        button->setAccessibleName(record->field(ElementField::AtomicName));
+        button->setAccessibleDescription(QStringLiteral("%1, %2, %3")
+                                             .arg(spokenValue(record->field(ElementField::Symbol)),
+                                                  spokenValue(record->field(ElementField::AtomicNumber)),
+                                                  spokenFamily(element)));
         connect(button, &QPushButton::clicked, this,
                 [this, record] { m_informationPanel.ShowElement(*record); });
     }
@@ -144,7 +144,7 @@ void MainWindow::buildMenuBar()
             action->setShortcutContext(Qt::WindowShortcut);
         }
         if (entry.handler)
-            connect(action, &QAction::triggered, this, entry.handler);
+            connect(action, &QAction::triggered, this, [this, &entry] { entry.run(menuContext()); });
     }
     // F10 opens the first menu with its first item highlighted, as on other Linux desktops and as
     // the menu's access key does; in an open menu it closes it (MenuFocus).
@@ -161,57 +161,9 @@ ChangeCommandContext MainWindow::changeCommandContext()
     return {m_controls.change, *m_chooser, m_messageBoxes, this};
 }
 
-void MainWindow::showSBlockChart()
+MenuContext MainWindow::menuContext()
 {
-    showPanelView(m_controls.panels, PanelView::SBlockChart);
-}
-
-void MainWindow::showPBlockChart()
-{
-    showPanelView(m_controls.panels, PanelView::PBlockChart);
-}
-
-void MainWindow::showDBlockChart()
-{
-    showPanelView(m_controls.panels, PanelView::DBlockChart);
-}
-
-void MainWindow::showFBlockChart()
-{
-    showPanelView(m_controls.panels, PanelView::FBlockChart);
-}
-
-void MainWindow::showAboutCard()
-{
-    showPanelView(m_controls.panels, PanelView::AboutCard);
-}
-
-void MainWindow::askToExit()
-{
-    if (m_messageBoxes.askYesNo(this, QStringLiteral("Molvara Exit"),
-                                paddedQuestion(QStringLiteral("Do you want to exit Molvara programme?"))) ==
-        MessageBoxes::Answer::Yes)
-        emit endRequested();
-}
-
-void MainWindow::chooseBackgroundPicture()
-{
-    m_backgroundPicture->choose();
-}
-
-void MainWindow::chooseBackColour()
-{
-    changeBackColour(changeCommandContext());
-}
-
-void MainWindow::chooseFontColour()
-{
-    changeFontColour(changeCommandContext());
-}
-
-void MainWindow::chooseLineColour()
-{
-    changeLineColour(changeCommandContext());
+    return {m_panelArea, changeCommandContext(), *m_backgroundPicture, [this] { emit endRequested(); }};
 }
 
 // Closing the window ends the program at once, asking nothing.

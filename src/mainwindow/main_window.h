@@ -14,6 +14,7 @@ class ClientArea;
 class CommonDialog;
 class FixedWindowSize;
 class MessageBoxes;
+struct MenuContext;
 
 // Form2: the periodic table window.
 class MainWindow : public QMainWindow
@@ -30,18 +31,6 @@ public:
     qreal zoom() const { return m_zoom; }
     CommonDialog* chooser() const { return m_chooser; }
     const MainWindowControls& controls() const { return m_controls; }
-
-    // The menu commands.
-    void showSBlockChart();
-    void showPBlockChart();
-    void showDBlockChart();
-    void showFBlockChart();
-    void showAboutCard();
-    void askToExit();
-    void chooseBackgroundPicture();
-    void chooseBackColour();
-    void chooseFontColour();
-    void chooseLineColour();
 
 signals:
     // The program ends with this window; nothing is asked and nothing is saved.
@@ -60,6 +49,7 @@ private:
     void bindElementButtons();
     void buildMenuBar();
     ChangeCommandContext changeCommandContext();
+    MenuContext menuContext();
 
     MessageBoxes& m_messageBoxes;
     qreal m_zoom;
@@ -69,6 +59,7 @@ private:
     std::vector<QWidget*> m_laidOut;
     MainWindowControls m_controls;
     ElementCatalogue m_catalogue;
+    PanelArea m_panelArea;
     InformationPanel m_informationPanel;
     BackgroundPicture* m_backgroundPicture;
     FixedWindowSize* m_fixedSize;

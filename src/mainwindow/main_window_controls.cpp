@@ -12,20 +12,51 @@ namespace molvara {
 
 namespace {
 
-// The value label of each field, in the order of the element record.
-constexpr std::array<const char*, ElementRecord::FieldCount> ValueOfField = {
-    "Lb1", "Lb2", "Lb3", "Lb4", "Lb5", "Lb6", "Lb7", "Lb8", "Lb9", "Lb10", "Lb11", "Lb12", "Lb13",
-};
+// Where the information panel shows a field: its value label, and the caption beside it (the
+// symbol and the name stand without one). Every field needs its row: a row cannot be left out
+// or made short, and the rows follow the fields' order.
+struct FieldLabels
+{
+    constexpr FieldLabels(ElementField shown, const char* valueLabel, const char* captionLabel)
+        : field(shown), value(valueLabel), caption(captionLabel)
+    {
+    }
 
-// The caption beside each value label; the symbol and the name stand without one.
-constexpr std::pair<ElementField, const char*> CaptionOfField[] = {
-    {ElementField::AtomicNumber, "Label9"},      {ElementField::RelativeAtomicMass, "Label1"},
-    {ElementField::MeltingPoint, "Label2"},      {ElementField::BoilingPoint, "Label3"},
-    {ElementField::Electronegativity, "Label4"}, {ElementField::Density, "Label5"},
-    {ElementField::IonicRadius, "Label6"},       {ElementField::IonisationPotential, "Label7"},
-    {ElementField::OxidationStates, "Label8"},   {ElementField::ElectronConfiguration, "Label11"},
-    {ElementField::Inventor, "Label10"},
+    ElementField field;
+    const char* value;
+    const char* caption;
 };
+constexpr const char* NoCaption = nullptr;
+
+constexpr auto LabelsOfField = [] {
+    using enum ElementField;
+    // clang-format off
+    return std::array<FieldLabels, ElementFieldCount>{{
+        {AtomicNumber,          "Lb1",  "Label9"},
+        {RelativeAtomicMass,    "Lb2",  "Label1"},
+        {MeltingPoint,          "Lb3",  "Label2"},
+        {BoilingPoint,          "Lb4",  "Label3"},
+        {Electronegativity,     "Lb5",  "Label4"},
+        {Density,               "Lb6",  "Label5"},
+        {IonicRadius,           "Lb7",  "Label6"},
+        {IonisationPotential,   "Lb8",  "Label7"},
+        {OxidationStates,       "Lb9",  "Label8"},
+        {ElectronConfiguration, "Lb10", "Label11"},
+        {Symbol,                "Lb11", NoCaption},
+        {AtomicName,            "Lb12", NoCaption},
+        {Inventor,              "Lb13", "Label10"},
+    }};
+    // clang-format on
+}();
+
+constexpr bool rowsFollowTheFields()
+{
+    for (std::size_t i = 0; i < LabelsOfField.size(); ++i)
+        if (LabelsOfField[i].field != ElementField(i) || !LabelsOfField[i].value)
+            return false;
+    return true;
+}
+static_assert(rowsFollowTheFields(), "LabelsOfField: one row for each field, in the fields' order");
 
 // The picture panel of each view, in the order of the views.
 constexpr std::array<const char*, PanelViewCount> PictureOfView = {
@@ -53,11 +84,13 @@ MainWindowControls resolveMainWindowControls(const BuiltControls& built, ClientA
     MainWindowControls controls;
     auto* informationPanel = built.require<FrameControl>("Frame1");
 
-    controls.information.frame = informationPanel;
     controls.information.announcement = announcement;
-    resolve(built, ValueOfField, controls.information.values);
-    for (const auto& [field, caption] : CaptionOfField)
-        controls.information.captions[std::size_t(field) - 1] = built.require<QLabel>(caption);
+    for (const FieldLabels& labels : LabelsOfField) {
+        const auto i = std::size_t(labels.field);
+        controls.information.values[i] = built.require<QLabel>(labels.value);
+        if (labels.caption)
+            controls.information.captions[i] = built.require<QLabel>(labels.caption);
+    }
 
     controls.panels.informationPanel = informationPanel;
     controls.panels.announcement = announcement;

@@ -17,7 +17,7 @@ class FaceButton;
 struct MainWindowControls
 {
     InformationPanelControls information;
-    PanelArea panels;
+    PanelAreaControls panels;
     ChangeTargets change;
     // In the order of the element table, so that button i shows element i.
     std::array<FaceButton*, ElementCount> elementButtons{};

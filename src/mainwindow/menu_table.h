@@ -1,10 +1,14 @@
 #pragma once
 
+#include "views/change_command_context.h"
+
+#include <functional>
 #include <span>
 
 namespace molvara {
 
-class MainWindow;
+class BackgroundPicture;
+class PanelArea;
 
 enum class MenuLevel
 {
@@ -13,8 +17,21 @@ enum class MenuLevel
     Separator
 };
 
+// What the menu commands work on: the window's parts, not the window.
+struct MenuContext
+{
+    const PanelArea& panels;
+    ChangeCommandContext change;
+    BackgroundPicture& backgroundPicture;
+    // Ends the program with the window.
+    std::function<void()> endProgram;
+};
+
+using MenuHandler = void (*)(const MenuContext& context);
+
 // One entry of the menu bar. The caption marks its access key with "&"; its trailing blanks
-// are part of it and widen the item. The event names the control and event the handler serves.
+// are part of it and widen the item. The event names the control and event the handler serves,
+// and a failure of the handler by it.
 struct MenuDeclaration
 {
     const char* name;
@@ -22,7 +39,10 @@ struct MenuDeclaration
     const char* caption;
     const char* shortcut; // nullptr: none
     const char* event;    // nullptr: the entry only opens or divides
-    void (MainWindow::*handler)();
+    MenuHandler handler;  // nullptr with the event
+
+    // Runs the handler; a failure it cannot handle goes on to the error report with the event named.
+    void run(const MenuContext& context) const;
 };
 
 // The menu bar in display order: each menu followed by its items.

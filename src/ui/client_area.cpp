@@ -45,12 +45,14 @@ void ClientArea::paintEvent(QPaintEvent*)
 
 QSize ClientArea::largestShownPicture() const
 {
+    // A picture pixel covers `zoom` logical pixels whatever the screen's pixel ratio: more device
+    // pixels draw it finer, they show no more of it.
+    // The tolerance keeps a rounding error of the division from adding a pixel no one sees.
+    const auto pictureSpan = [this](int logical) { return int(std::ceil(logical / m_zoom - 1e-6)); };
     QSize largest;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const qreal pixelsPerPoint = std::max(screen->devicePixelRatio(), 1.0 / m_zoom);
-        largest = largest.expandedTo(QSize(int(std::ceil(screen->size().width() * pixelsPerPoint)),
-                                           int(std::ceil(screen->size().height() * pixelsPerPoint))));
-    }
+    for (const QScreen* screen : QGuiApplication::screens())
+        largest = largest.expandedTo(
+            QSize(pictureSpan(screen->size().width()), pictureSpan(screen->size().height())));
     return largest;
 }
 

@@ -25,8 +25,8 @@ public:
     QImage backgroundPicture() const { return m_picture; }
     void setBackgroundPicture(const QImage& picture);
 
-    // The most pixels of a picture any screen can show in this area: the largest screen's size
-    // in device pixels, or in picture pixels where the window is drawn smaller than laid out.
+    // The most pixels of a picture any screen can show in this area, in picture pixels: the
+    // largest screen's logical size over the window's zoom, whatever its device pixel ratio.
     QSize largestShownPicture() const;
 
     QSize sizeHint() const override { return m_layoutSize; }

@@ -28,7 +28,7 @@ void describe(PicturePanel* panel, const CardDesign& card, const QString& name)
 
 } // namespace
 
-void givePanelsTheirPictures(const PanelArea& area, qreal zoom)
+void givePanelsTheirPictures(const PanelAreaControls& area, qreal zoom)
 {
     const std::pair<PanelView, Block> charts[] = {{PanelView::SBlockChart, Block::S},
                                                   {PanelView::PBlockChart, Block::P},
@@ -50,17 +50,22 @@ void givePanelsTheirPictures(const PanelArea& area, qreal zoom)
     describe(about, aboutCard(), QStringLiteral("About Molvara"));
 }
 
-void showPanelView(const PanelArea& area, PanelView view)
+void PanelArea::showView(PanelView view) const
 {
     // The others are hidden first, so that the area never shows two pictures, even for a moment.
-    for (std::size_t i = 0; i < area.pictures.size(); ++i)
+    for (std::size_t i = 0; i < m_controls.pictures.size(); ++i)
         if (i != std::size_t(view))
-            area.pictures[i]->hide();
-    area.informationPanel->hide();
-    PicturePanel* shown = area.pictures[std::size_t(view)];
+            m_controls.pictures[i]->hide();
+    m_controls.informationPanel->hide();
+    PicturePanel* shown = m_controls.pictures[std::size_t(view)];
     shown->show();
-    area.announcement->announce(shown->accessibleName() + QStringLiteral(". ") +
-                                shown->accessibleDescription());
+    m_controls.announcement->announce(shown->accessibleName() + QStringLiteral(". ") +
+                                      shown->accessibleDescription());
+}
+
+void PanelArea::showInformationPanel() const
+{
+    m_controls.informationPanel->show();
 }
 
 } // namespace molvara
