@@ -1,5 +1,6 @@
 #include "artwork/cards.h"
 #include "artwork/pictures.h"
+#include "artwork/stored_pixels.h"
 #include "main_window_fixture.h"
 #include "mainwindow/main_window.h"
 #include "picture_likeness.h"
@@ -240,24 +241,15 @@ void TestCards::storedPicturesAreWhatTheCodePaints()
 }
 
 // The first frame shows the opening texts as stored pictures of them; once it is on screen the
-// labels take over, and nothing on the screen changes.
+// labels take over, and nothing on the screen changes: each stored text is what its label paints.
 void TestCards::splashWindowOpensWithItsTextsAsPictures()
 {
-    const QList<QImage> painted = SplashWindow::paintOpeningTexts();
-    QCOMPARE(painted.size(), 2);
-    const char* stored[] = {StoredSplashMakerName, StoredSplashSkipHint};
-    for (int i = 0; i < 2; ++i) {
-        QCOMPARE(storedPicture(stored[i]), painted[i]);
-        QCOMPARE(storedPicture(stored[i]).offset(), painted[i].offset());
-    }
-
     SplashWindow window;
     window.timer()->stop();
-    auto* maker = window.findChild<QWidget*>("Label1");
-    auto* hint = window.findChild<QWidget*>("Label2");
     QVERIFY(window.textsArePictured());
     QVERIFY(window.picturePanel()->hasStandIns());
-    QVERIFY(maker->isHidden() && hint->isHidden());
+    for (const SplashOpeningText& text : SplashOpeningTexts)
+        QVERIFY2(window.findChild<QWidget*>(text.label)->isHidden(), text.label);
     const QImage firstFrame = window.grab().toImage();
 
     window.show();
@@ -265,8 +257,20 @@ void TestCards::splashWindowOpensWithItsTextsAsPictures()
     QTRY_VERIFY(!window.textsArePictured());
     QVERIFY(!window.isOpening());
     QVERIFY(!window.picturePanel()->hasStandIns());
-    QVERIFY(maker->isVisible() && hint->isVisible());
     QCOMPARE(window.grab().toImage(), firstFrame);
+
+    // Each label, drawn on the splash image, is its stored picture: a label whose text, font or
+    // place changed needs the pictures painted again.
+    for (const SplashOpeningText& text : SplashOpeningTexts) {
+        const auto* label = window.findChild<QWidget*>(text.label);
+        QVERIFY2(label->isVisible(), text.label);
+        const QRect place(label->mapTo(&window, QPoint(0, 0)), label->size());
+        QImage painted = withoutMargins(window.grab(place).toImage().convertToFormat(QImage::Format_RGB32));
+        painted.setOffset(painted.offset() + place.topLeft());
+        const QImage stored = storedPicture(text.stored);
+        QCOMPARE(stored, painted);
+        QCOMPARE(stored.offset(), painted.offset());
+    }
 }
 
 MOLVARA_TEST_MAIN(TestCards)

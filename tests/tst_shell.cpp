@@ -53,6 +53,7 @@ private slots:
 
     void opensWithTheSplashWindowAlone();
     void theSplashIconIsThereForTheFirstFrameButOnX11();
+    void theSplashWindowLeavesItsDeletionToItsOwner();
     void enterShowsTheMainWindowThenDestroysTheSplash();
     void enterMidCycleStopsTheAnimationForGood();
     void escapeEndsWithoutAMainWindow();
@@ -137,6 +138,25 @@ void TestShell::theSplashIconIsThereForTheFirstFrameButOnX11()
     QVERIFY(splash.isOpening());
     QVERIFY(splash.testAttribute(Qt::WA_SetWindowIcon));
     QVERIFY(splash.windowIcon().availableSizes().contains(QSize(256, 256)));
+}
+
+// Tests and the picture tool keep a splash window on the stack: Enter and a close hide it, and
+// only its owner (the shell, below) deletes it.
+void TestShell::theSplashWindowLeavesItsDeletionToItsOwner()
+{
+    auto splash = std::make_unique<SplashWindow>();
+    QPointer<SplashWindow> alive = splash.get();
+    int dismissals = 0;
+    connect(splash.get(), &SplashWindow::dismissed, this, [&] { ++dismissals; });
+    splash->show();
+    QTest::keyClick(splash->picturePanel(), Qt::Key_Return);
+    QCOMPARE(dismissals, 1);
+    QVERIFY(!splash->isVisible());
+    splash->show();
+    QVERIFY(splash->close());
+    processDeferredDeletes();
+    QVERIFY(alive);
+    QVERIFY(!splash->isVisible());
 }
 
 void TestShell::enterShowsTheMainWindowThenDestroysTheSplash()

@@ -2,6 +2,7 @@
 
 #include <QTest>
 #include <limits>
+#include <string_view>
 
 using molvara::SplashAnimation;
 using molvara::SplashFrame;
@@ -20,15 +21,29 @@ private slots:
 
 namespace {
 
+// Shows the animated control of that name; a name the animation does not know fails the test.
+void show(SplashFrame& frame, const char* name)
+{
+    for (std::size_t i = 0; i < molvara::AnimatedControlCount; ++i)
+        if (std::string_view(name) == molvara::AnimatedControls[i].name) {
+            frame.visible[i] = true;
+            return;
+        }
+    QFAIL(name);
+}
+
 // blocks: how many of La1.. are showing; texts: Label1 and Label2 together.
 SplashFrame frame(int blocks, bool texts, bool handOver)
 {
     SplashFrame f;
-    f.loadingVisible = true;
+    show(f, "Label3");
+    const char* blockNames[] = {"La1", "La2", "La3", "La4", "La5"};
     for (int i = 0; i < blocks; ++i)
-        f.blocksVisible[std::size_t(i)] = true;
-    f.makerNameVisible = texts;
-    f.skipHintVisible = texts;
+        show(f, blockNames[i]);
+    if (texts) {
+        show(f, "Label1");
+        show(f, "Label2");
+    }
     f.handOver = handOver;
     return f;
 }
@@ -60,12 +75,9 @@ void TestSplashAnimation::tickShowsAndHands()
     for (int i = 0; i < tick; ++i)
         seen = animation.tick();
 
-    QCOMPARE(seen.loadingVisible, expected.loadingVisible);
-    QCOMPARE(seen.makerNameVisible, expected.makerNameVisible);
-    QCOMPARE(seen.skipHintVisible, expected.skipHintVisible);
-    for (std::size_t block = 0; block < 5; ++block)
-        QVERIFY2(seen.blocksVisible[block] == expected.blocksVisible[block],
-                 qPrintable(QStringLiteral("La%1").arg(block + 1)));
+    for (const char* name : {"Label1", "Label2", "Label3", "La1", "La2", "La3", "La4", "La5"})
+        QVERIFY2(seen.shows(name) == expected.shows(name), name);
+    QCOMPARE(seen.visible, expected.visible);
     QCOMPARE(seen.handOver, expected.handOver);
     QVERIFY(animation.tickCounter() >= 0 && animation.tickCounter() <= 6);
 }

@@ -1,7 +1,7 @@
 // Paints the pictures the program shows at a device pixel ratio of 1 (the splash image, the
-// splash window as it opens, and the About card) into stored-picture files, with the program's
-// own painting code and fonts, so that the program shows them instead of painting them while the
-// user waits.
+// splash window's opening texts as its labels draw them, and the About card) into stored-picture
+// files, with the program's own painting code and fonts (molvara_drawing), so that the program
+// shows them instead of painting them while the user waits.
 //
 //   molvara_pictures OUTPUT_FOLDER
 //
@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -71,6 +72,33 @@ bool fontsAreInstalled()
     return installed;
 }
 
+// The splash window's opening texts as its labels paint them on the splash image, without black
+// margins, each at its place in the window; none where the screen would have the window drawn
+// otherwise than as laid out. No picture is stored here, so the labels show from the start.
+QList<QImage> paintOpeningTexts()
+{
+    molvara::SplashWindow window;
+    if (window.zoom() != 1.0 || window.devicePixelRatioF() != 1.0)
+        return {};
+    window.timer()->stop();
+    // Shown, though never on a screen, so that its labels fit their texts as on the screen.
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.show();
+    QList<QImage> texts;
+    for (const molvara::SplashOpeningText& text : molvara::SplashOpeningTexts) {
+        const auto* label = window.findChild<QWidget*>(QString::fromLatin1(text.label));
+        if (!label || !label->isVisible())
+            return {};
+        // A grab, not a render into an image: an image's own resolution would size the texts.
+        const QRect place(label->mapTo(&window, QPoint(0, 0)), label->size());
+        QImage painted =
+            molvara::withoutMargins(window.grab(place).toImage().convertToFormat(QImage::Format_RGB32));
+        painted.setOffset(painted.offset() + place.topLeft());
+        texts.append(painted);
+    }
+    return texts;
+}
+
 bool save(const QImage& picture, const QString& path)
 {
     QFile file(path);
@@ -97,15 +125,14 @@ int main(int argc, char** argv)
         return 1;
     const auto path = [&](const char* name) { return folder.filePath(QString::fromLatin1(name)); };
     // The splash pictures are black round their middles, and so is their panel.
-    const QList<QImage> openingTexts = molvara::SplashWindow::paintOpeningTexts();
-    if (openingTexts.size() != 2) {
+    const QList<QImage> openingTexts = paintOpeningTexts();
+    if (openingTexts.size() != qsizetype(std::size(molvara::SplashOpeningTexts))) {
         std::fprintf(stderr, "molvara_pictures: the splash window cannot be painted as laid out here\n");
         return 1;
     }
-    const bool saved =
-        save(molvara::withoutMargins(molvara::splashImage(1.0)), path(molvara::StoredSplashImage)) &&
-        save(openingTexts[0], path(molvara::StoredSplashMakerName)) &&
-        save(openingTexts[1], path(molvara::StoredSplashSkipHint)) &&
-        save(molvara::paintCard(molvara::aboutCard(), 1.0), path(molvara::StoredAboutCard));
+    bool saved = save(molvara::withoutMargins(molvara::splashImage(1.0)), path(molvara::StoredSplashImage)) &&
+                 save(molvara::paintCard(molvara::aboutCard(), 1.0), path(molvara::StoredAboutCard));
+    for (std::size_t i = 0; saved && i < std::size(molvara::SplashOpeningTexts); ++i)
+        saved = save(openingTexts[qsizetype(i)], path(molvara::SplashOpeningTexts[i].stored));
     return saved ? 0 : 1;
 }

@@ -29,6 +29,8 @@ void Shell::start()
     m_splash = new SplashWindow;
     connect(m_splash, &SplashWindow::mainWindowRequested, this, &Shell::openMainWindow);
     connect(m_splash, &SplashWindow::endRequested, this, &Shell::endProgram);
+    // Later, as the window's own signal is still on its way out.
+    connect(m_splash, &SplashWindow::dismissed, m_splash, &QObject::deleteLater);
     m_splash->show();
     // Without a window manager (Xvfb) a new window gets no keyboard focus of its own.
     m_splash->activateWindow();
@@ -65,6 +67,7 @@ void Shell::endProgram()
     if (m_splash) {
         m_splash->timer()->stop();
         m_splash->hide();
+        m_splash->deleteLater();
     }
     if (m_main)
         m_main->hide();

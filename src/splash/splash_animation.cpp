@@ -14,12 +14,10 @@ SplashFrame SplashAnimation::tick()
     }
 
     SplashFrame frame;
-    frame.loadingVisible = true;
-    // Blocks La1..La(n) show after the n-th tick of a cycle; the texts show after odd ticks.
-    for (int block = 0; block < int(frame.blocksVisible.size()); ++block)
-        frame.blocksVisible[std::size_t(block)] = block < m_tickCounter;
-    frame.makerNameVisible = m_tickCounter % 2 == 1;
-    frame.skipHintVisible = frame.makerNameVisible;
+    for (std::size_t i = 0; i < AnimatedControlCount; ++i) {
+        const AnimatedControl& control = AnimatedControls[i];
+        frame.visible[i] = m_tickCounter >= control.fromTick && (!control.blinks || m_tickCounter % 2 == 1);
+    }
     frame.handOver = m_cycleCounter == HandOverCycle;
     return frame;
 }

@@ -1,7 +1,7 @@
 #include "splash_window.h"
 
 #include "artwork/pictures.h"
-#include "artwork/stored_pixels.h"
+#include "splash/opening_frame.h"
 #include "ui/control_factory.h"
 #include "ui/picture_panel.h"
 #include "ui/window_fit.h"
@@ -9,8 +9,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QTimer>
-#include <algorithm>
-#include <functional>
 
 namespace molvara {
 
@@ -52,9 +50,6 @@ constexpr ControlDeclaration SplashLayout[] = {
 };
 // clang-format on
 
-// The controls a tick shows and hides, in the order of SplashWindow::m_animated.
-constexpr const char* AnimatedControls[] = {"Label1", "Label2", "Label3", "La1", "La2", "La3", "La4", "La5"};
-
 QImage splashPicture(qreal ratio, qreal zoom)
 {
     return pictureForWindow(StoredSplashImage, ratio, zoom, [](qreal scale) { return splashImage(scale); });
@@ -74,7 +69,6 @@ bool iconPaintsEverySize()
 SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("     Quillmoor"));
-    setAttribute(Qt::WA_DeleteOnClose);
     QPalette ground = palette();
     ground.setColor(QPalette::Window, resolveColour(SystemColour::MenuText));
     setPalette(ground);
@@ -85,28 +79,21 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent)
     const BuiltControls built = buildControls(this, SplashLayout, m_zoom);
     m_laidOut = built.inOrder();
     m_picture = built.require<PicturePanel>("Picture1");
-    const qreal ratio = devicePixelRatioF();
-    for (std::size_t i = 0; i < m_animated.size(); ++i)
-        m_animated[i] = built.require(AnimatedControls[i]);
-    // Drawing text loads Qt's whole font database, which would hold up the first frame by more
-    // than everything else in it; so the first frame shows the texts as part of a stored picture,
-    // and the labels take over once it is on screen.
-    m_picture->setPictureSource([ratio, zoom = m_zoom] { return splashPicture(ratio, zoom); });
-    if (ratio == 1.0 && m_zoom == 1.0) {
-        const QList<QImage> standIns{storedPicture(StoredSplashMakerName),
-                                     storedPicture(StoredSplashSkipHint)};
-        m_textsArePictured = std::none_of(standIns.begin(), standIns.end(), std::mem_fn(&QImage::isNull));
-        if (m_textsArePictured) {
-            for (QWidget* text : openingTexts())
-                text->hide();
-            m_picture->setStandIns(standIns);
-        }
-    }
-    m_picture->installEventFilter(this);
+    for (std::size_t i = 0; i < AnimatedControlCount; ++i)
+        m_animated[i] = built.require(AnimatedControls[i].name);
+    setPicture();
+    // The stored pictures of the texts are of the window as laid out on a screen of ratio 1.
+    const bool asStored = devicePixelRatioF() == 1.0 && m_zoom == 1.0;
+    std::vector<OpeningText> texts;
+    for (const SplashOpeningText& text : SplashOpeningTexts)
+        texts.push_back({built.require(text.label), asStored ? storedPicture(text.stored) : QImage()});
+    m_opening = new OpeningFrame(*m_picture, texts, this);
     // X11 takes an icon as every size at once, painted before the first frame could be; Wayland's
     // title bar, drawn by Qt with the first frame, paints the one size it shows, and draws no icon
     // set after it until the window is next drawn.
-    if (!iconPaintsEverySize())
+    if (iconPaintsEverySize())
+        connect(m_opening, &OpeningFrame::finished, this, [this] { setWindowIcon(knotIcon()); });
+    else
         setWindowIcon(knotIcon());
 
     // The panel is the whole client area, so every text and the whole picture show.
@@ -123,6 +110,22 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent)
     m_timer->start();
 }
 
+bool SplashWindow::textsArePictured() const
+{
+    return m_opening->textsArePictured();
+}
+
+bool SplashWindow::isOpening() const
+{
+    return m_opening->isOpen();
+}
+
+// Painted when first shown, for the ratio the window has then, not the one it was built on.
+void SplashWindow::setPicture()
+{
+    m_picture->setPictureSource([this] { return splashPicture(devicePixelRatioF(), m_zoom); });
+}
+
 qreal SplashWindow::fittingZoom() const
 {
     return zoomToFit(twipsToPixels(SplashLayout[0].rect).size(), QSize(0, 0), availableArea(*this));
@@ -131,11 +134,10 @@ qreal SplashWindow::fittingZoom() const
 void SplashWindow::refit()
 {
     // The stored pictures of the texts are for a window as laid out on a screen of ratio 1.
-    finishOpening();
+    m_opening->finish();
     m_zoom = fittingZoom();
     rezoomControls(m_laidOut, SplashLayout, m_zoom);
-    m_picture->setPictureSource(
-        [ratio = devicePixelRatioF(), zoom = m_zoom] { return splashPicture(ratio, zoom); });
+    setPicture();
     m_fixedSize->fix(m_picture->size());
 }
 
@@ -155,10 +157,11 @@ void SplashWindow::onSplashKey(Qt::Key key)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         emit mainWindowRequested();
-        // Destroyed without a close event: a close event is the user's, and ends the program.
+        // Put away without a close event, which is the user's and ends the program; its owner
+        // deletes it.
         m_timer->stop();
         hide();
-        deleteLater();
+        emit dismissed();
         break;
     case Qt::Key_Escape:
         emit endRequested();
@@ -176,62 +179,12 @@ void SplashWindow::closeEvent(QCloseEvent* event)
     emit endRequested();
 }
 
-bool SplashWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    // Queued, so that what follows comes once the painted frame has gone to the screen.
-    if (watched == m_picture && event->type() == QEvent::Paint && m_opening)
-        QMetaObject::invokeMethod(this, &SplashWindow::finishOpening, Qt::QueuedConnection);
-    return QWidget::eventFilter(watched, event);
-}
-
-// What the first frame does without: the labels instead of their pictures, and on X11 the icon,
-// painted at seven sizes for the window system.
-void SplashWindow::finishOpening()
-{
-    if (!m_opening)
-        return;
-    m_opening = false;
-    m_picture->removeEventFilter(this);
-    if (iconPaintsEverySize())
-        setWindowIcon(knotIcon());
-    if (!m_textsArePictured)
-        return;
-    m_textsArePictured = false;
-    m_picture->setStandIns({});
-    for (QWidget* text : openingTexts())
-        text->show();
-}
-
-QList<QImage> SplashWindow::paintOpeningTexts()
-{
-    SplashWindow window;
-    if (window.zoom() != 1.0 || window.devicePixelRatioF() != 1.0)
-        return {};
-    window.m_timer->stop();
-    window.finishOpening();
-    // Shown, though never on a screen, so that its labels fit their texts as on the screen.
-    window.setAttribute(Qt::WA_DontShowOnScreen);
-    window.show();
-    QList<QImage> texts;
-    for (const QWidget* text : window.openingTexts()) {
-        // A grab, not a render into an image: an image's own resolution would size the texts.
-        const QRect place(text->mapTo(&window, QPoint(0, 0)), text->size());
-        QImage painted = withoutMargins(window.grab(place).toImage().convertToFormat(QImage::Format_RGB32));
-        painted.setOffset(painted.offset() + place.topLeft());
-        texts.append(painted);
-    }
-    return texts;
-}
-
 void SplashWindow::apply(const SplashFrame& frame)
 {
-    // A tick before the first frame was painted: the labels take over from the picture first.
-    finishOpening();
-    const bool visible[] = {frame.makerNameVisible, frame.skipHintVisible,  frame.loadingVisible,
-                            frame.blocksVisible[0], frame.blocksVisible[1], frame.blocksVisible[2],
-                            frame.blocksVisible[3], frame.blocksVisible[4]};
-    for (std::size_t i = 0; i < m_animated.size(); ++i)
-        m_animated[i]->setVisible(visible[i]);
+    // A tick before the first frame was painted: the labels take over from their pictures first.
+    m_opening->finish();
+    for (std::size_t i = 0; i < AnimatedControlCount; ++i)
+        m_animated[i]->setVisible(frame.visible[i]);
 }
 
 } // namespace molvara

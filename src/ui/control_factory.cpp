@@ -4,10 +4,9 @@
 #include "ui/fatal_error.h"
 #include "ui/frame_control.h"
 #include "ui/line_control.h"
+#include "ui/measured_label.h"
 #include "ui/picture_panel.h"
 
-#include <QEvent>
-#include <QLabel>
 #include <algorithm>
 #include <vector>
 
@@ -37,7 +36,7 @@ QWidget* containerFor(QWidget* clientArea, const BuiltControls& built, const Con
 
 QWidget* makeLabel(QWidget* parent, const ControlDeclaration& d, qreal zoom)
 {
-    auto* label = new QLabel(textOf(d.text), parent);
+    auto* label = new MeasuredLabel(textOf(d.text), parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(((d.flags & Centred) ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
@@ -54,75 +53,6 @@ QWidget* makeLabel(QWidget* parent, const ControlDeclaration& d, qreal zoom)
     label->setGeometry(twipsToPixels(d.rect, zoom));
     return label;
 }
-
-// A one-line box a little shorter than its font's deepest glyphs would cut their tails ("Mg" in
-// the 120-point symbol, whose box is sized for Windows' Times New Roman): such a label grows down
-// just that much. Labels are transparent, so the extra pixels hide nothing. Each font is measured
-// once in the program's life, since measuring loads and shapes glyphs.
-class DescenderDepths
-{
-public:
-    static DescenderDepths& shared()
-    {
-        static DescenderDepths depths;
-        return depths;
-    }
-
-    void keepInside(QLabel* label)
-    {
-        // A blank label shows no tails: the splash window's blocks, for one.
-        if (label->text().trimmed().isEmpty())
-            return;
-        const auto [depth, lineSpacing] = measure(label->font());
-        if (label->height() >= 2 * lineSpacing)
-            return;
-        const int overhang = depth - label->height();
-        if (overhang > 0)
-            label->resize(label->width(), label->height() + overhang);
-    }
-
-private:
-    std::pair<int, int> measure(const QFont& font)
-    {
-        const QString key = font.key();
-        if (const auto known = m_measured.constFind(key); known != m_measured.cend())
-            return *known;
-        const QFontMetrics metrics(font);
-        const std::pair<int, int> measured{
-            metrics.ascent() + metrics.tightBoundingRect(QStringLiteral("gjpqy")).bottom() + 1,
-            metrics.lineSpacing()};
-        m_measured.insert(key, measured);
-        return measured;
-    }
-
-    QHash<QString, std::pair<int, int>> m_measured;
-};
-
-// A label is measured when first shown, so that no font is loaded before a window needs it: the
-// splash window's first frame shows its texts as a picture, its "Loading" shows half a second
-// after it opens, and the information panel's 120-point symbol at the first selection.
-class DescendersWhenShown : public QObject
-{
-public:
-    static constexpr const char* Name = "descendersWhenShown";
-
-    explicit DescendersWhenShown(QLabel* label) : QObject(label)
-    {
-        setObjectName(QLatin1String(Name));
-        label->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show) {
-            DescenderDepths::shared().keepInside(static_cast<QLabel*>(watched));
-            setObjectName(QString());
-            deleteLater();
-        }
-        return false;
-    }
-};
 
 QWidget* makeButton(QWidget* parent, const ControlDeclaration& d, qreal zoom)
 {
@@ -202,11 +132,8 @@ void rezoomControls(std::span<QWidget* const> controls, std::span<const ControlD
             control->setGeometry(twipsToPixels(d.rect, zoom));
             break;
         }
-        // A label shown before is measured again now; one never shown yet is measured when it is.
-        if (auto* label = qobject_cast<QLabel*>(control);
-            label &&
-            !label->findChild<QObject*>(QLatin1String(DescendersWhenShown::Name), Qt::FindDirectChildrenOnly))
-            DescenderDepths::shared().keepInside(label);
+        if (auto* label = qobject_cast<MeasuredLabel*>(control))
+            label->measureAgain();
     }
 }
 
@@ -220,8 +147,6 @@ BuiltControls buildControls(QWidget* clientArea, std::span<const ControlDeclarat
         widget->setObjectName(QString::fromUtf8(d.name));
         built.add(widget, d.colourRole);
         applyFont(widget, d.font, zoom);
-        if (auto* label = qobject_cast<QLabel*>(widget))
-            new DescendersWhenShown(label);
         if (!d.toolTip.empty())
             widget->setToolTip(textOf(d.toolTip));
         if (!d.accessibleName.empty())

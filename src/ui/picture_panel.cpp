@@ -75,6 +75,7 @@ void PicturePanel::paintEvent(QPaintEvent*)
         device.ring(1, Qt::black, Qt::black);
         device.ring(2, Qt::black, Qt::black);
     }
+    emit painted();
 }
 
 void PicturePanel::focusInEvent(QFocusEvent* event)

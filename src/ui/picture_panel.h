@@ -33,6 +33,8 @@ signals:
     // A character key typed while the panel has the focus, Enter and Escape included; keys that
     // type nothing, such as Tab or the arrows, go on to the window as usual.
     void keyTyped(Qt::Key key);
+    // After every paint: what a window's first frame showed is then on its way to the screen.
+    void painted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

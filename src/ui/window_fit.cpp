@@ -143,6 +143,10 @@ bool FixedWindowSize::eventFilter(QObject* watched, QEvent* event)
         watchScreen(m_window.screen());
         break;
     case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    // From Qt 6.6 a new ratio on the same screen comes as an event of its own.
+    case QEvent::DevicePixelRatioChange:
+#endif
         watchScreen(m_window.screen());
         break;
     default:
