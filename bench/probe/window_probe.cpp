@@ -46,6 +46,9 @@ struct Options
     std::vector<unsigned long> secondColours;
     long minimumPixels = 1000;
     int settleMs = 2000;
+    // Before Enter, also wait (up to this long) until the program has stopped working: under a
+    // profiler, what it does after its first frame can take longer than the settling time.
+    int idleMs = 0;
     int timeoutMs = 30000;
     std::vector<char*> command;
 };
@@ -98,6 +101,8 @@ Options parseOptions(int argc, char** argv)
             options.minimumPixels = std::stol(value("--min-pixels"));
         else if (arg == "--settle-ms")
             options.settleMs = std::stoi(value("--settle-ms"));
+        else if (arg == "--wait-idle-ms")
+            options.idleMs = std::stoi(value("--wait-idle-ms"));
         else if (arg == "--timeout-ms")
             options.timeoutMs = std::stoi(value("--timeout-ms"));
         else if (arg == "--") {
@@ -108,7 +113,7 @@ Options parseOptions(int argc, char** argv)
     }
     if (options.command.empty() || options.firstTitle.empty())
         fail("usage: window_probe --first-title T [--second-title T] [--second-colours RRGGBB,...] "
-             "[--min-pixels N] [--settle-ms MS] [--timeout-ms MS] -- PROGRAM [ARGS...]");
+             "[--min-pixels N] [--settle-ms MS] [--wait-idle-ms MS] [--timeout-ms MS] -- PROGRAM [ARGS...]");
     options.command.push_back(nullptr);
     return options;
 }
@@ -133,6 +138,28 @@ long residentKiB(pid_t pid)
 
 // CPU time the program's threads have run so far, from the scheduler's nanosecond counts: on a
 // shared machine it moves far less with the load than the wall-clock time does.
+// Whether any thread of the process is running or waiting to run.
+bool isRunnable(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    bool runnable = false;
+    if (DIR* dir = opendir(tasks.c_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] == '.')
+                continue;
+            std::ifstream stat(tasks + "/" + entry->d_name + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            // The state follows the command's closing parenthesis.
+            const auto end = line.rfind(')');
+            if (end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'R')
+                runnable = true;
+        }
+        closedir(dir);
+    }
+    return runnable;
+}
+
 double cpuMs(pid_t pid)
 {
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
@@ -208,6 +235,8 @@ public:
             endProgram();
             return;
         }
+
+        waitForIdle();
 
         // Without a window manager nobody gives the window the keyboard focus.
         XSetInputFocus(m_display, first, RevertToParent, CurrentTime);
@@ -442,6 +471,22 @@ private:
     }
 
     // Sleeps until `whenMs`, draining events so the queue does not grow.
+    // Idle: runnable in under half of 20 looks over a second. Whether it is runnable, unlike the
+    // CPU time it gets, does not depend on what else the machine runs.
+    void waitForIdle()
+    {
+        const double until = elapsedMs() + m_options.idleMs;
+        while (elapsedMs() < until) {
+            int runnable = 0;
+            for (int look = 0; look < 20; ++look) {
+                runnable += isRunnable(g_program) ? 1 : 0;
+                waitUntil(elapsedMs() + 50);
+            }
+            if (runnable < 10)
+                return;
+        }
+    }
+
     void waitUntil(double whenMs)
     {
         XEvent event;
