@@ -1,5 +1,6 @@
 #include "main_window_fixture.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/menu_table.h"
 #include "test_support.h"
 #include "ui/client_area.h"
 #include "ui/fatal_error.h"
@@ -49,6 +50,7 @@ private slots:
     void viewCommands();
     void exitAnsweredYesEnds();
     void exitAnsweredNoChangesNothing();
+    void itemsAloneHaveHandlers();
     void aCommandThatFailsIsNamedByItsEvent_data();
     void aCommandThatFailsIsNamedByItsEvent();
 
@@ -326,6 +328,13 @@ void TestMenuBar::exitAnsweredNoChangesNothing()
                                               .arg(changed.y())
                                               .arg(changed.width())
                                               .arg(changed.height())));
+}
+
+// A menu or separator with a handler would never run it; an item without one would crash.
+void TestMenuBar::itemsAloneHaveHandlers()
+{
+    for (const MenuDeclaration& entry : menuTable())
+        QVERIFY2((entry.handler != nullptr) == (entry.level == MenuLevel::Item), entry.name);
 }
 
 void TestMenuBar::aCommandThatFailsIsNamedByItsEvent_data()

@@ -69,16 +69,17 @@ constexpr std::array<MenuDeclaration, 14> Menus{{
 }};
 // clang-format on
 
-// An entry has an event exactly when it has a handler, so every handler's failure can be named.
-constexpr bool eventsGoWithHandlers()
+// Items, and items alone, have an event, so that every handler's failure can be named. (Their
+// handlers are checked by the tests: GCC's sanitizers cannot compare function addresses in a
+// constant expression.)
+constexpr bool eventsGoWithItems()
 {
     for (const MenuDeclaration& entry : Menus)
-        if ((entry.event == nullptr) != (entry.handler == nullptr) || (entry.handler && entry.level != Item))
+        if ((entry.event != nullptr) != (entry.level == Item))
             return false;
     return true;
 }
-static_assert(eventsGoWithHandlers(),
-              "Menus: every item has an event and a handler, menus and separators neither");
+static_assert(eventsGoWithItems(), "Menus: every item has an event, menus and separators none");
 
 } // namespace
 
