@@ -353,8 +353,11 @@ void TestMenuBar::aCommandThatFailsIsNamedByItsEvent()
     m_boxes.failure = QStringLiteral("no box can be shown");
     m_choosers.failure = QStringLiteral("no box can be shown");
     QString failure;
+    // The signal itself rather than trigger(): the failure leaves through Qt's event handling in
+    // the program, and Qt Gui, built without exceptions, would leave behind what it holds on the
+    // way out (its guard of the action), which the leak checker reports.
     try {
-        menuAction(qPrintable(item))->trigger();
+        emit menuAction(qPrintable(item))->triggered();
     } catch (const FatalError& error) {
         failure = error.failure();
     }
