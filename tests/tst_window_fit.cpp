@@ -316,6 +316,10 @@ void TestWindowsOnThisScreen::windowsFollowTheirScreen()
     followsItsScreen(
         main, [&main] { return main.zoom(); }, MainClientLaidOut);
     QCOMPARE(main.clientArea()->height(), main.height() - main.menuBar()->height());
+    // Back on a screen at 100 %: the About card is painted at its window's ratio, not at the
+    // largest screen's.
+    const auto* about = main.clientArea()->findChild<PicturePanel*>("Picture5");
+    QCOMPARE(about->picture().devicePixelRatio(), main.devicePixelRatioF());
 }
 
 // Runs TestWindowsOnThisScreen on each screen of its table.

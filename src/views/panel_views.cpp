@@ -5,7 +5,6 @@
 #include "ui/announcement.h"
 #include "ui/picture_panel.h"
 
-#include <QGuiApplication>
 #include <QStringList>
 
 namespace molvara {
@@ -36,15 +35,17 @@ void givePanelsTheirPictures(const PanelAreaControls& area, qreal zoom)
                                                   {PanelView::FBlockChart, Block::F}};
     for (const auto& [view, block] : charts) {
         PicturePanel* panel = area.pictures[std::size_t(view)];
-        panel->setPictureSource([block = block, zoom] {
-            return pictureForWindow(nullptr, qGuiApp->devicePixelRatio(), zoom,
+        // The panel's own ratio, read when it is first painted: with monitors at several scales,
+        // the application's is the largest one's.
+        panel->setPictureSource([panel, block = block, zoom] {
+            return pictureForWindow(nullptr, panel->devicePixelRatioF(), zoom,
                                     [block](qreal scale) { return paintCard(blockChart(block), scale); });
         });
         describe(panel, blockChart(block), QString());
     }
     PicturePanel* about = area.pictures[std::size_t(PanelView::AboutCard)];
-    about->setPictureSource([zoom] {
-        return pictureForWindow(StoredAboutCard, qGuiApp->devicePixelRatio(), zoom,
+    about->setPictureSource([about, zoom] {
+        return pictureForWindow(StoredAboutCard, about->devicePixelRatioF(), zoom,
                                 [](qreal scale) { return paintCard(aboutCard(), scale); });
     });
     describe(about, aboutCard(), QStringLiteral("About Molvara"));
