@@ -55,11 +55,6 @@ qint32 i32At(const QByteArray& data, qsizetype offset)
     return qFromLittleEndian<qint32>(data.constData() + offset);
 }
 
-DecodedPicture refused(PictureFault fault, QSize size = {})
-{
-    return {QImage(), fault, size};
-}
-
 // Every record inside the file, the header first and the end-of-file record last.
 PictureFault recordFault(const QByteArray& data)
 {

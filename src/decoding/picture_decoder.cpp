@@ -16,16 +16,6 @@ namespace molvara {
 
 namespace {
 
-DecodedPicture refused(PictureFault fault, QSize size = {})
-{
-    return {QImage(), fault, size};
-}
-
-bool tooManyPixels(QSize size)
-{
-    return qint64(size.width()) * size.height() > MaxPicturePixels;
-}
-
 // Checks the body against the header where a reader would fill the gap without complaint.
 bool holdsWhatItDeclares(const QByteArray& format, const QByteArray& bytes, QSize declared)
 {

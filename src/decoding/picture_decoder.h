@@ -17,6 +17,18 @@ struct DecodedPicture
     QSize size; // the declared size a TooManyPixels refusal names
 };
 
+// A picture refused for `fault`; `size` only for a TooManyPixels refusal.
+inline DecodedPicture refused(PictureFault fault, QSize size = {})
+{
+    return {QImage(), fault, size};
+}
+
+// More pixels than the reader keeps of a picture (at 4 bytes a pixel) or decodes whole.
+inline bool tooManyPixels(QSize size)
+{
+    return qint64(size.width()) * size.height() > MaxPicturePixels;
+}
+
 // Reads JPEG, PNG, GIF, BMP, ICO, CUR, the netpbm formats, XBM, XPM and EMF, told apart by their
 // content. Pictures cut short, holding less than their header declares, or needing more work or
 // memory than the reader has are refused. Runs in the picture reader process, which bounds what

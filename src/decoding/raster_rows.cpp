@@ -18,17 +18,6 @@ namespace molvara {
 
 namespace {
 
-DecodedPicture refused(PictureFault fault, QSize size = {})
-{
-    return {QImage(), fault, size};
-}
-
-// The part kept is held in memory at 4 bytes a pixel; the window asks for no more than a screen.
-bool tooLargeToKeep(QSize kept)
-{
-    return qint64(kept.width()) * kept.height() > MaxPicturePixels;
-}
-
 // The image the kept part is decoded into. A screenful is megabytes of fresh memory, which the
 // kernel would otherwise hand over a 4 KiB page at a time as the rows are written: in huge pages
 // where the system offers them, a few faults in place of thousands.
@@ -507,7 +496,7 @@ DecodedPicture readJpeg(const QByteArray& bytes, QSize shown)
     if (kept.height() == size.height() && !jpegIsComplete(bytes))
         return refused(PictureFault::CutShort);
     // Every row is entropy decoded at its full width, down to the last kept one.
-    if (tooLargeToKeep(kept) || qint64(size.width()) * kept.height() > MaxDecodedPixels)
+    if (tooManyPixels(kept) || qint64(size.width()) * kept.height() > MaxDecodedPixels)
         return refused(PictureFault::TooManyPixels, size);
     if (jpeg_has_multiple_scans(&decoder.info) &&
         jpegCoefficientBytes(decoder.info) > MaxJpegCoefficientBytes)
@@ -543,7 +532,7 @@ DecodedPicture readPng(const QByteArray& bytes, QSize shown)
     const QSize kept = keptSize(size, shown);
     // An interlaced picture is read whole; another down to its last kept row.
     const qint64 rowsRead = passes > 1 ? qint64(height) : kept.height();
-    if (tooLargeToKeep(kept) || width > MaxRowPixels || qint64(width) * rowsRead > MaxDecodedPixels)
+    if (tooManyPixels(kept) || width > MaxRowPixels || qint64(width) * rowsRead > MaxDecodedPixels)
         return refused(PictureFault::TooManyPixels, size);
     const bool alpha = (png_get_color_type(decoder.png, decoder.info) & PNG_COLOR_MASK_ALPHA) ||
                        png_get_valid(decoder.png, decoder.info, PNG_INFO_tRNS);
@@ -574,7 +563,7 @@ DecodedPicture readGif(const QByteArray& bytes, QSize shown)
     const qint64 rowsRead = frame->interlaced
                                 ? frame->place.height()
                                 : qBound(0, kept.height() - frame->place.top(), frame->place.height());
-    if (tooLargeToKeep(kept) || qint64(frame->place.width()) * rowsRead > MaxDecodedPixels)
+    if (tooManyPixels(kept) || qint64(frame->place.width()) * rowsRead > MaxDecodedPixels)
         return refused(PictureFault::TooManyPixels, size);
     QImage image = keptImage(kept, frame->transparent >= 0 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull())

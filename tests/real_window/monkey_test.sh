@@ -19,13 +19,10 @@ mkdir -p "$shots"
 program=$(realpath "$program")
 shots=$(realpath "$shots")
 
-for tool in Xvfb xdotool xprop import convert; do
-  command -v "$tool" >/dev/null || { echo "monkey_test: $tool is not installed" >&2; exit 1; }
-done
-
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=x_session.sh
 source "$here/x_session.sh"
+require_tools monkey_test Xvfb xdotool xprop import convert || exit 1
 
 choose_seed 20261213
 seconds=${MONKEY_SECONDS:-60}

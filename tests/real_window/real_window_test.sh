@@ -9,14 +9,11 @@ program=${1:?usage: real_window_test.sh PROGRAM SCREENSHOT_DIR}
 shots=${2:?usage: real_window_test.sh PROGRAM SCREENSHOT_DIR}
 mkdir -p "$shots"
 
-for tool in Xvfb xdotool xprop import convert; do
-  command -v "$tool" >/dev/null || { echo "real_window_test: $tool is not installed" >&2; exit 1; }
-done
-/usr/bin/python3 -c 'import Xlib' 2>/dev/null || { echo "real_window_test: python3-xlib is not installed" >&2; exit 1; }
-
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=x_session.sh
 source "$here/x_session.sh"
+require_tools real_window_test Xvfb xdotool xprop import convert python3-xlib || exit 1
+
 work=$(mktemp -d)
 app_pid=""
 cleanup() {

@@ -11,14 +11,11 @@ program=${1:?usage: screens_test.sh PROGRAM SCREENSHOT_DIR}
 shots=${2:?usage: screens_test.sh PROGRAM SCREENSHOT_DIR}
 mkdir -p "$shots"
 
-for tool in Xvfb xdotool xprop xwininfo xrandr openbox import convert; do
-  command -v "$tool" >/dev/null || { echo "screens_test: $tool is not installed" >&2; exit 1; }
-done
-/usr/bin/python3 -c 'import Xlib' 2>/dev/null || { echo "screens_test: python3-xlib is not installed" >&2; exit 1; }
-
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=x_session.sh
 source "$here/x_session.sh"
+require_tools screens_test Xvfb xdotool xprop xwininfo xrandr openbox import convert python3-xlib || exit 1
+
 work=$(mktemp -d)
 app_pid="" wm_pid="" panels_pid=""
 stop_desktop() {

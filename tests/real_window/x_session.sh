@@ -23,6 +23,20 @@ x_session_pid=""
 # sets fail_log to it, and failures go there too.
 failures=0
 fail_log=""
+require_tools() { # TEST_NAME TOOL... (python3-xlib: the Python module)
+  local name=$1 tool
+  shift
+  for tool in "$@"; do
+    if [[ "$tool" == python3-xlib ]]; then
+      /usr/bin/python3 -c 'import Xlib' 2>/dev/null && continue
+    else
+      command -v "$tool" >/dev/null && continue
+    fi
+    echo "$name: $tool is not installed" >&2
+    return 1
+  done
+}
+
 fail() {
   echo "FAIL: $*" >&2
   [[ -n "$fail_log" ]] && echo "FAIL: $*" >>"$fail_log"
