@@ -36,7 +36,7 @@ add_dependencies(molvara molvara_icon_files molvara_manual_page molvara_changelo
 
 install(TARGETS molvara RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Where the program looks for its picture reader, relative to itself (src/CMakeLists.txt).
-install(TARGETS molvara-picture-reader RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/molvara)
+install(TARGETS molvara-picture-reader molvara-qt-picture-reader RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/molvara)
 install(FILES ${PROJECT_SOURCE_DIR}/data/${MOLVARA_APPLICATION_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_BINARY_DIR}/data/${MOLVARA_APPLICATION_ID}.metainfo.xml

@@ -156,10 +156,22 @@ QByteArray answerHeader(PictureFault fault, qint32 width, qint32 height, qint32 
     return QByteArray(reinterpret_cast<const char*>(&header), sizeof header);
 }
 
-QByteArray pictureAnswer(qint32 width, qint32 height, qsizetype rowBytes = -1)
+// The end after the rows, saying whether all were decoded.
+QByteArray answerEnd(PictureFault fault, quint32 magic = DecodedPictureEnd::Magic)
 {
-    const qint64 bytes = rowBytes < 0 ? wireRowBytes(width, QImage::Format_RGB32) * height : rowBytes;
-    return answerHeader(PictureFault::None, width, height, QImage::Format_RGB32) + QByteArray(bytes, '\x40');
+    DecodedPictureEnd end;
+    end.magic = magic;
+    end.fault = quint32(fault);
+    return QByteArray(reinterpret_cast<const char*>(&end), sizeof end);
+}
+
+// A header, rows of grey and an end, as the reader sends a picture.
+QByteArray pictureAnswer(qint32 width, qint32 height, qsizetype rowBytes = -1,
+                         PictureFault end = PictureFault::None)
+{
+    const qint64 bytes = rowBytes < 0 ? wireRowBytes(width) * height : rowBytes;
+    return answerHeader(PictureFault::None, width, height, QImage::Format_RGB32) + QByteArray(bytes, '\x40') +
+           answerEnd(end);
 }
 
 // The peak of this process's resident memory, in bytes, since it was last reset.
@@ -224,6 +236,12 @@ private slots:
     void metafilesAreDrawnInTheSandbox();
     void metafileTextFindsAFontAmongHundreds_data();
     void metafileTextFindsAFontAmongHundreds();
+    void bothReadersAnswerAlike_data();
+    void bothReadersAnswerAlike();
+    void picturesCutInTheShownRowsAreRefused_data();
+    void picturesCutInTheShownRowsAreRefused();
+    void firstReaderAloneReadsWhatItDecodesItself();
+    void readerDecodesWithoutPrivilegesAndFiltered_data();
     void readerDecodesWithoutPrivilegesAndFiltered();
     void whatTheSandboxForbidsEndsTheReader_data();
     void whatTheSandboxForbidsEndsTheReader();
@@ -265,6 +283,7 @@ private:
     QTemporaryDir m_dir;
     QString m_slowJpeg;
     QString m_smallBmp;
+    QString m_smallPng;
     QString m_textEmf;
 };
 
@@ -273,6 +292,7 @@ void TestPictureLoader::initTestCase()
     QVERIFY(m_dir.isValid());
     m_slowJpeg = write("slow.jpg", progressiveJpeg(6000, 20000));
     m_smallBmp = write("small.bmp", encoded(twoColourImage(), "BMP"));
+    m_smallPng = write("small.png", encoded(twoColourImage(), "PNG"));
     m_textEmf = write("text.emf", makeEmfWithText("Liberation Serif", "Hydrogen"));
 }
 
@@ -549,13 +569,139 @@ void TestPictureLoader::metafileTextFindsAFontAmongHundreds()
     QVERIFY2(dark >= 50, qPrintable(QString::number(dark)));
 }
 
-// While it decodes, the reader can gain no privileges and runs under its system call filter.
+// A picture with a pixel of every alpha, for each of a few colours.
+QImage everyAlphaImage()
+{
+    QImage image(256, 4, QImage::Format_ARGB32);
+    const QRgb colours[] = {qRgb(255, 255, 255), qRgb(200, 100, 50), qRgb(1, 128, 254), qRgb(0, 0, 0)};
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, (colours[y] & 0xFFFFFF) | quint32(x) << 24);
+    return image;
+}
+
+// What a reader writes for a picture given to it on its standard input, from its file or
+// through a pipe.
+QByteArray answerOf(const QString& reader, const QString& path, QSize shown, bool throughPipe)
+{
+    QProcess process;
+    QStringList arguments;
+    if (shown.isValid())
+        arguments << QStringLiteral("--shown")
+                  << QStringLiteral("%1x%2").arg(shown.width()).arg(shown.height());
+    if (!throughPipe)
+        process.setStandardInputFile(path);
+    process.start(reader, arguments);
+    if (throughPipe) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        process.write(file.readAll());
+        process.closeWriteChannel();
+    }
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return {};
+    return process.readAllStandardOutput();
+}
+
+void TestPictureLoader::bothReadersAnswerAlike_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<bool>("throughPipe");
+    const QByteArray transparentIndex1("\x21\xF9\x04\x01\x00\x00\x01\x00", 8);
+    const QByteArray transparentGif = makeGif(
+        QSize(16, 8), {Qt::red, Qt::blue, Qt::green}, [](int x, int y) { return (x + y) % 3; },
+        transparentIndex1);
+    // clang-format off
+    QTest::addRow("JPEG")                 << write("alike.jpg", encoded(noisyImage(), "JPEG")) << QSize() << false;
+    QTest::addRow("JPEG, part shown")     << write("alike-large.jpg", largeJpeg(QSize(1000, 700))) << QSize(640, 480) << false;
+    QTest::addRow("PNG of every alpha")   << write("alike.png", pngOf(everyAlphaImage(), false)) << QSize() << false;
+    QTest::addRow("interlaced PNG of every alpha") << write("alike-interlaced.png", pngOf(everyAlphaImage(), true)) << QSize(200, 3) << false;
+    QTest::addRow("GIF with a transparent colour") << write("alike.gif", transparentGif) << QSize() << false;
+    QTest::addRow("PNG through a pipe")   << write("alike-piped.png", pngOf(everyAlphaImage(), false)) << QSize() << true;
+    QTest::addRow("BMP through a pipe, handed on") << m_smallBmp << QSize() << true;
+    // clang-format on
+}
+
+// The first reader decodes JPEG, PNG and GIF itself; the other, which reads every format, makes
+// the same answer of them, byte for byte, premultiplied alpha included. A picture given through
+// a pipe is handed on whole.
+void TestPictureLoader::bothReadersAnswerAlike()
+{
+    QFETCH(QString, path);
+    QFETCH(QSize, shown);
+    QFETCH(bool, throughPipe);
+    const QByteArray first = answerOf(QStringLiteral(MOLVARA_PICTURE_READER), path, shown, throughPipe);
+    const QByteArray other = answerOf(QStringLiteral(MOLVARA_QT_PICTURE_READER), path, shown, throughPipe);
+    QVERIFY(first.size() > qsizetype(sizeof(DecodedPictureHeader)));
+    DecodedPictureHeader header;
+    std::memcpy(&header, first.constData(), sizeof header);
+    QCOMPARE(header.fault, quint32(PictureFault::None));
+    QCOMPARE(first.size(), qsizetype(sizeof header + sizeof(DecodedPictureEnd)) +
+                               qsizetype(wireRowBytes(header.width) * header.height));
+    QVERIFY(first == other);
+}
+
+void TestPictureLoader::picturesCutInTheShownRowsAreRefused_data()
+{
+    QTest::addColumn<QString>("path");
+    const QByteArray jpeg = largeJpeg(QSize(2000, 3000));
+    const QByteArray png = largePng(QSize(2000, 3000));
+    QTest::addRow("JPEG") << write("cut-in-shown-rows.jpg", jpeg.left(jpeg.size() / 20));
+    QTest::addRow("PNG") << write("cut-in-shown-rows.png", png.left(png.size() / 20));
+}
+
+// A picture taller than the part shown is not walked to its end, but one that ends within the
+// rows shown is refused as cut short: the reason comes after the rows already sent.
+void TestPictureLoader::picturesCutInTheShownRowsAreRefused()
+{
+    QFETCH(QString, path);
+    PictureLoader loader(QStringLiteral(MOLVARA_PICTURE_READER), ReaderDeadline);
+    const std::optional<LoadedPicture> picture = load(loader, path, QSize(640, 480));
+    QVERIFY(picture);
+    QCOMPARE(picture->failure, CutShort);
+    QVERIFY(picture->image.isNull());
+}
+
+// Without the other reader beside it, the first still shows what it decodes itself, and says
+// why it cannot hand on the rest.
+void TestPictureLoader::firstReaderAloneReadsWhatItDecodesItself()
+{
+    const QString folder = m_dir.filePath("alone");
+    QVERIFY(QDir().mkpath(folder));
+    const QString reader = folder + "/molvara-picture-reader";
+    QVERIFY(QFile::copy(QStringLiteral(MOLVARA_PICTURE_READER), reader));
+    PictureLoader loader(reader, ReaderDeadline);
+    const std::optional<LoadedPicture> png = load(loader, m_smallPng);
+    QVERIFY(png);
+    QVERIFY2(png->ok(), qPrintable(png->failure));
+    std::optional<LoadedPicture> bmp;
+    const QByteArray said = standardErrorOf([&] { bmp = load(loader, m_smallBmp); });
+    QVERIFY(bmp);
+    QCOMPARE(bmp->failure, Undecodable);
+    QVERIFY2(said.contains("cannot run the picture reader \"" + QFile::encodeName(folder) +
+                           "/molvara-qt-picture-reader\": No such file or directory"),
+             said.constData());
+}
+
+void TestPictureLoader::readerDecodesWithoutPrivilegesAndFiltered_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addRow("JPEG, decoded by the first reader") << m_slowJpeg;
+    QTest::addRow("EMF, handed to the other") << write("slow-lines.emf", makeEmfOfLines(400'000));
+}
+
+// While it decodes, the reader can gain no privileges and runs under its system call filter,
+// whichever of the two decodes the picture.
 void TestPictureLoader::readerDecodesWithoutPrivilegesAndFiltered()
 {
+    QFETCH(QString, path);
     PictureLoader loader(QStringLiteral(MOLVARA_PICTURE_READER), 1h);
     bool delivered = false;
     connect(&loader, &PictureLoader::loaded, this, [&] { delivered = true; });
-    loader.load(m_slowJpeg);
+    loader.load(path);
     QProcess* reader = runningReader(loader);
     QVERIFY(reader && reader->waitForStarted());
     QFile status(QStringLiteral("/proc/%1/status").arg(reader->processId()));
@@ -611,7 +757,8 @@ void TestPictureLoader::whatTheSandboxForbidsEndsTheReader_data()
         kernels.prepend({"Landlock 3", 3, true});
     if (landlock >= 1)
         kernels.prepend({"this kernel's Landlock", -1, true});
-    const QString raster = m_smallBmp;
+    // The first reader decodes the PNG itself and hands the BMP and the metafile to the other.
+    const QString raster = m_smallPng;
     const QString metafile = m_textEmf;
     for (const PlayedKernel& kernel : std::as_const(kernels)) {
         const bool confinesFiles = kernel.landlock != 0 || (kernel.namespaces && namespaces);
@@ -622,6 +769,7 @@ void TestPictureLoader::whatTheSandboxForbidsEndsTheReader_data()
                 << QByteArray(trial) << picture << kernel.landlock << kernel.namespaces << reason;
         };
         row("nothing tried, raster", "", raster, QString());
+        row("nothing tried, BMP", "", m_smallBmp, QString());
         row("nothing tried, metafile with text", "", metafile, metafileShown);
         for (const QString& picture : {raster, metafile}) {
             const bool isRaster = picture == raster;
@@ -914,6 +1062,14 @@ void TestPictureLoader::misbehavingReaders_data()
         << answers(answerHeader(PictureFault::None, 2, 2, QImage::Format_RGB888) + QByteArray(16, 'x')) << all << Undecodable;
     QTest::addRow("sends fewer rows than announced") << answers(pictureAnswer(2, 2, 8)) << all << Undecodable;
     QTest::addRow("sends more rows than announced") << answers(pictureAnswer(2, 2, 24)) << all << Undecodable;
+    QTest::addRow("sends rows and no end") << answers(pictureAnswer(2, 2).chopped(sizeof(DecodedPictureEnd))) << all << Undecodable;
+    QTest::addRow("sends rows, then says they were cut short") << answers(pictureAnswer(2, 2, -1, PictureFault::CutShort)) << all << CutShort;
+    QTest::addRow("sends rows, then a reason naming a size")
+        << answers(pictureAnswer(2, 2, -1, PictureFault::TooManyPixels)) << all << Undecodable;
+    QTest::addRow("sends rows, then a reason of its own") << answers(pictureAnswer(2, 2, -1, PictureFault::Unreadable)) << all << Undecodable;
+    QTest::addRow("sends rows, then an end of another kind")
+        << answers(pictureAnswer(2, 2).chopped(sizeof(DecodedPictureEnd)) + answerEnd(PictureFault::None, 0x12345678)) << all << Undecodable;
+    QTest::addRow("sends more after the end") << answers(pictureAnswer(2, 2) + "x") << all << Undecodable;
     QTest::addRow("sends exactly the part asked for") << answers(pictureAnswer(16, 8)) << QSize(16, 8) << QString();
     QTest::addRow("sends a wider part than asked for") << answers(pictureAnswer(17, 8)) << QSize(16, 8) << Undecodable;
     QTest::addRow("sends a higher part than asked for") << answers(pictureAnswer(16, 9)) << QSize(16, 8) << Undecodable;

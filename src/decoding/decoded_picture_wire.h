@@ -1,17 +1,20 @@
 #pragma once
 
 #include "decoding/picture_faults.h"
+#include "decoding/pixel_rows.h"
 #include "molvara_build_identity.h"
 
-#include <QImage>
 #include <QSize>
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-// What the picture reader writes to its standard output: one header, then, when the picture was
-// read, its rows top to bottom, each as long as a QImage row of that width and format. Both
-// processes are of one build, which the header names; it travels in the machine's own layout.
+// What the picture reader writes to its standard output: one header, then, when the picture is
+// being read, its rows top to bottom, each as long as a row of PixelRows (and of a QImage) of
+// that width and format, and an end that says whether they were all decoded. The rows are sent
+// as they are decoded, while the reader decodes the next: one that fails below the header sends
+// the rest of them blank and the reason in the end. Both processes are of one build, which the
+// header names; it travels in the machine's own layout.
 
 namespace molvara {
 
@@ -35,25 +38,35 @@ struct DecodedPictureHeader
     quint32 detail = 0;                // a SandboxFailure with NoSandbox, else 0
     qint32 width = 0;                  // of the rows that follow, or the size a TooManyPixels refusal names
     qint32 height = 0;
-    qint32 format = 0; // a QImage::Format, one of WireFormats
+    qint32 format = 0; // a PixelFormat, one of WireFormats
 
     static constexpr quint32 Magic = 0x4D565052; // "MVPR"
 };
 static_assert(sizeof(DecodedPictureHeader) == 56);
 
+// After the rows.
+struct DecodedPictureEnd
+{
+    quint32 magic = Magic;
+    quint32 fault = 0; // a PictureFault that names no size; None when every row was decoded
+
+    static constexpr quint32 Magic = 0x4D565045; // "MVPE"
+};
+static_assert(sizeof(DecodedPictureEnd) == 8);
+
 // The formats the window draws without converting: 8 bits a channel, which is all a screen
 // shows, opaque or premultiplied. Every picture travels in one of them.
-inline constexpr std::array WireFormats{QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied};
+inline constexpr std::array WireFormats{PixelFormat::Rgb32, PixelFormat::Argb32Premultiplied};
 
 inline bool isWireFormat(qint32 format)
 {
-    return std::find(WireFormats.begin(), WireFormats.end(), QImage::Format(format)) != WireFormats.end();
+    return std::find(WireFormats.begin(), WireFormats.end(), PixelFormat(format)) != WireFormats.end();
 }
 
-// QImage's own row length: whole 32-bit words.
-inline qint64 wireRowBytes(qint32 width, QImage::Format format)
+// Four bytes a pixel, in every wire format.
+inline qint64 wireRowBytes(qint32 width)
 {
-    return (qint64(width) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
+    return qint64(width) * 4;
 }
 
 } // namespace molvara

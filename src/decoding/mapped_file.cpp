@@ -1,7 +1,11 @@
 #include "mapped_file.h"
 
+#include <cerrno>
+#include <linux/magic.h>
 #include <mutex>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -25,6 +29,31 @@ bool isMapped(const char* begin, const char* end)
         if (begin >= mapping.begin && end <= mapping.end)
             return true;
     return false;
+}
+
+// The kernel's own file systems make up a file's content as it is read; the size they report
+// (nothing, or a page) says nothing about it.
+bool isOnGeneratedFileSystem(int descriptor)
+{
+    struct statfs fileSystem
+    {
+    };
+    if (::fstatfs(descriptor, &fileSystem) != 0)
+        return false;
+    switch (fileSystem.f_type) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+    case EFIVARFS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -64,6 +93,44 @@ void releaseScannedPages(const QByteArray& bytes, qsizetype from, qsizetype to)
         return;
     // The mapping is private and never written, so the pages dropped are the file's again.
     ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
+PictureFile readOpenFile(int descriptor)
+{
+    struct stat status
+    {
+    };
+    const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    if (regular && isOnGeneratedFileSystem(descriptor))
+        return {{}, PictureFault::SizeNotKnown, {}};
+    if (regular && status.st_size > MaxPictureFileBytes)
+        return {{}, PictureFault::FileTooLarge, {}};
+    if (regular && status.st_size > 0) {
+        MappedFile mapped = mapFile(descriptor, status.st_size);
+        if (mapped.bytes.isEmpty())
+            return {{}, PictureFault::ReadError, {}};
+        return {mapped.bytes, PictureFault::None, std::move(mapped.mapping)};
+    }
+    // A pipe, or an empty file that may read as something all the same; read whole, as nothing
+    // but the whole of it can be judged.
+    QByteArray bytes;
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
+        if (got == 0)
+            break;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return {{}, PictureFault::ReadError, {}};
+        bytes.append(chunk, got);
+        if (bytes.size() > MaxWholeFileBytes)
+            return {{}, regular ? PictureFault::SizeNotKnown : PictureFault::WholeFileTooLarge, {}};
+    }
+    // Elsewhere too, an empty file that reads as something has no size of its own.
+    if (regular && !bytes.isEmpty())
+        return {{}, PictureFault::SizeNotKnown, {}};
+    return {bytes, PictureFault::None, {}};
 }
 
 } // namespace molvara

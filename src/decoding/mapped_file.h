@@ -1,5 +1,7 @@
 #pragma once
 
+#include "decoding/picture_faults.h"
+
 #include <QByteArray>
 #include <memory>
 
@@ -40,5 +42,18 @@ private:
     const QByteArray& m_bytes;
     qsizetype m_released = 0;
 };
+
+// A picture file's bytes: a regular file's mapped, anything else's read to its end; or why they
+// were not. `bytes` is valid while this lasts.
+struct PictureFile
+{
+    QByteArray bytes;
+    PictureFault fault = PictureFault::None;
+    std::shared_ptr<const void> mapping;
+};
+
+// A file whose size is not known before it is read, as those of /proc and /sys, is no picture
+// file and is refused unread.
+PictureFile readOpenFile(int descriptor);
 
 } // namespace molvara

@@ -1,16 +1,12 @@
 #include "picture_decoder.h"
 
 #include "decoding/emf_reader.h"
+#include "decoding/pixel_rows_image.h"
 #include "decoding/raster_checks.h"
 #include "decoding/raster_rows.h"
 
 #include <QBuffer>
 #include <QImageReader>
-#include <cerrno>
-#include <linux/magic.h>
-#include <sys/stat.h>
-#include <sys/vfs.h>
-#include <unistd.h>
 
 namespace molvara {
 
@@ -78,83 +74,18 @@ DecodedPicture readBmp(const QByteArray& bytes, QSize shown)
 
 DecodedPicture readRaster(const QByteArray& format, const QByteArray& bytes, QSize shown)
 {
-    if (format == "jpeg")
-        return readJpeg(bytes, shown);
-    if (format == "png")
-        return readPng(bytes, shown);
+    if (readsRowsOf(format)) {
+        const DecodedRows decoded = readRows(format, bytes, shown);
+        return {imageOf(decoded.rows), decoded.fault, decoded.size};
+    }
     if (format == "bmp")
         return readBmp(bytes, shown);
-    if (format == "gif")
-        return readGif(bytes, shown);
     if (bytes.size() > MaxWholeFileBytes)
         return refused(PictureFault::WholeFileTooLarge);
     return readWhole(format, bytes, shown);
 }
 
-// The kernel's own file systems make up a file's content as it is read; the size they report
-// (nothing, or a page) says nothing about it.
-bool isOnGeneratedFileSystem(int descriptor)
-{
-    struct statfs fileSystem
-    {
-    };
-    if (::fstatfs(descriptor, &fileSystem) != 0)
-        return false;
-    switch (fileSystem.f_type) {
-    case PROC_SUPER_MAGIC:
-    case SYSFS_MAGIC:
-    case DEBUGFS_MAGIC:
-    case TRACEFS_MAGIC:
-    case SECURITYFS_MAGIC:
-    case CGROUP_SUPER_MAGIC:
-    case CGROUP2_SUPER_MAGIC:
-    case BPF_FS_MAGIC:
-    case EFIVARFS_MAGIC:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
-
-PictureFile readOpenFile(int descriptor)
-{
-    struct stat status
-    {
-    };
-    const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
-    if (regular && isOnGeneratedFileSystem(descriptor))
-        return {{}, PictureFault::SizeNotKnown, {}};
-    if (regular && status.st_size > MaxPictureFileBytes)
-        return {{}, PictureFault::FileTooLarge, {}};
-    if (regular && status.st_size > 0) {
-        MappedFile mapped = mapFile(descriptor, status.st_size);
-        if (mapped.bytes.isEmpty())
-            return {{}, PictureFault::ReadError, {}};
-        return {mapped.bytes, PictureFault::None, std::move(mapped.mapping)};
-    }
-    // A pipe, or an empty file that may read as something all the same; read whole, as nothing
-    // but the whole of it can be judged.
-    QByteArray bytes;
-    char chunk[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
-        if (got == 0)
-            break;
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return {{}, PictureFault::ReadError, {}};
-        bytes.append(chunk, got);
-        if (bytes.size() > MaxWholeFileBytes)
-            return {{}, regular ? PictureFault::SizeNotKnown : PictureFault::WholeFileTooLarge, {}};
-    }
-    // Elsewhere too, an empty file that reads as something has no size of its own.
-    if (regular && !bytes.isEmpty())
-        return {{}, PictureFault::SizeNotKnown, {}};
-    return {bytes, PictureFault::None, {}};
-}
 
 DecodedPicture decodeOpenFile(int descriptor, QSize shown)
 {
@@ -170,7 +101,7 @@ QStringList loadWhatDecodingNeeds(const QByteArray& bytes)
         return loadWhatMetafilesNeed();
     const QByteArray format = rasterFormatOf(bytes);
     // JPEG, PNG and GIF are read with the reader's own code and the libraries it links.
-    if (format.isEmpty() || format == "jpeg" || format == "png" || format == "gif")
+    if (format.isEmpty() || readsRowsOf(format))
         return {};
     loadImagePlugIn(format);
     return {};

@@ -2,6 +2,7 @@
 
 #include "decoding/mapped_file.h"
 #include "decoding/picture_faults.h"
+#include "decoding/pixel_rows.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -23,12 +24,6 @@ inline DecodedPicture refused(PictureFault fault, QSize size = {})
     return {QImage(), fault, size};
 }
 
-// More pixels than the reader keeps of a picture (at 4 bytes a pixel) or decodes whole.
-inline bool tooManyPixels(QSize size)
-{
-    return qint64(size.width()) * size.height() > MaxPicturePixels;
-}
-
 // Reads JPEG, PNG, GIF, BMP, ICO, CUR, the netpbm formats, XBM, XPM and EMF, told apart by their
 // content. Pictures cut short, holding less than their header declares, or needing more work or
 // memory than the reader has are refused. Runs in the picture reader process, which bounds what
@@ -41,19 +36,6 @@ inline bool tooManyPixels(QSize size)
 // are decoded whole, up to MaxPicturePixels. The checks that a file is complete still judge the
 // whole file.
 DecodedPicture decodePicture(const QByteArray& bytes, QSize shown = {});
-
-// A picture file's bytes: a regular file's mapped, anything else's read to its end; or why they
-// were not. `bytes` is valid while this lasts.
-struct PictureFile
-{
-    QByteArray bytes;
-    PictureFault fault = PictureFault::None;
-    std::shared_ptr<const void> mapping;
-};
-
-// A file whose size is not known before it is read, as those of /proc and /sys, is no picture
-// file and is refused unread.
-PictureFile readOpenFile(int descriptor);
 
 // Maps or reads an opened file and decodes it.
 DecodedPicture decodeOpenFile(int descriptor, QSize shown = {});

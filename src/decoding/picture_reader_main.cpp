@@ -1,305 +1,148 @@
-// The picture reader: decodes the picture file on its standard input and writes the result to
-// its standard output (decoded_picture_wire.h). The window starts one for every picture, so a
-// decoder that crashes, hangs or swallows memory takes only this process with it, and one that
-// a picture subverts finds itself in a sandbox (reader_sandbox.h).
+// The picture reader the window starts. It decodes JPEG, PNG and GIF itself, with libjpeg,
+// libpng and its own GIF decoder, and links nothing of Qt but Qt Core: these are the photographs
+// and screenshots people have, and it starts in a fraction of the time a reader with Qt Gui,
+// Qt Svg and libemf2svg takes. Every other picture it hands, before it has done anything else,
+// to the reader beside it that has them (qt_picture_reader_main.cpp).
 
-#include "decoding/decoded_picture_wire.h"
-#include "decoding/emf_reader.h"
-#include "decoding/picture_decoder.h"
-#include "decoding/reader_sandbox.h"
+#include "decoding/mapped_file.h"
+#include "decoding/raster_checks.h"
+#include "decoding/raster_rows.h"
+#include "decoding/reader_process.h"
 
-#include <QGuiApplication>
+#include <QByteArray>
 #include <cerrno>
-#include <csignal>
+#include <climits>
+#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <optional>
-#include <sys/prctl.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
-#ifdef MOLVARA_READER_TRIALS
 #include <sys/mman.h>
-#include <sys/ptrace.h>
-#include <sys/socket.h>
-#include <thread>
-#endif
-
-#if defined(__SANITIZE_ADDRESS__)
-#define MOLVARA_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MOLVARA_ADDRESS_SANITIZER 1
-#endif
-#endif
+#include <unistd.h>
 
 using namespace molvara;
 
-#ifdef MOLVARA_ADDRESS_SANITIZER
-// AddressSanitizer's shadow memory rules out an address-space limit; its own caps stand in. Its
-// leak check stops the process with ptrace, which the sandbox forbids: the fuzzer checks the same
-// decoders for leaks.
-extern "C" const char* __asan_default_options()
-{
-    return "allocator_may_return_null=1:max_allocation_size_mb=1024:hard_rss_limit_mb=1536:detect_leaks=0";
-}
-#endif
-
-// libemf2svg ends fontconfig after each text it looks up, and fontconfig would then read its
-// configuration again, and write its caches, inside the sandbox. It is set up once, before the
-// sandbox closes, and stays for the reader's short life.
-extern "C" [[gnu::visibility("default")]] void FcFini() {}
-
 namespace {
 
-// Above the window's default deadline of 10 s, which speaks first; this one outlives a window
-// that is gone.
-constexpr rlim_t CpuSeconds = 12;
-// Beside the picture file's mapping, which is only read.
-constexpr rlim_t AddressSpaceBytes = rlim_t(1) << 30;
-
-void limit(int resource, rlim_t soft, rlim_t hard)
-{
-    const rlimit value{soft, hard};
-    ::setrlimit(resource, &value);
-}
-
-void limitResources(qint64 mappedBytes)
-{
-#ifndef MOLVARA_ADDRESS_SANITIZER
-    limit(RLIMIT_AS, AddressSpaceBytes + rlim_t(mappedBytes), AddressSpaceBytes + rlim_t(mappedBytes));
-#else
-    Q_UNUSED(mappedBytes);
-#endif
-    limit(RLIMIT_CPU, CpuSeconds, CpuSeconds + 1);
-    limit(RLIMIT_CORE, 0, 0);
-}
-
-// Nothing of the window's but the picture file on standard input, the pipe to the window on
-// standard output and the window's standard error; close_range is missing from kernels before
-// 5.9.
-void closeInheritedDescriptors()
-{
-    if (::close_range(3, ~0U, 0) == 0)
-        return;
-    for (long descriptor = 3, end = ::sysconf(_SC_OPEN_MAX); descriptor < end; ++descriptor)
-        ::close(int(descriptor));
-}
-
-bool writeAll(const void* data, qint64 size)
-{
-    const char* next = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t written = ::write(STDOUT_FILENO, next, size_t(size));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        next += written;
-        size -= written;
-    }
-    return true;
-}
-
-QImage inWireFormat(const QImage& image)
-{
-    if (isWireFormat(image.format()))
-        return image;
-    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                         : QImage::Format_RGB32);
-}
-
-bool send(const DecodedPicture& decoded, SandboxFailure sandbox = SandboxFailure::None)
-{
-    DecodedPictureHeader header;
-    header.fault = quint32(decoded.fault);
-    header.detail = quint32(sandbox);
-    if (decoded.fault != PictureFault::None) {
-        // The window takes a size with this refusal only, and the declared one only.
-        if (decoded.fault == PictureFault::TooManyPixels) {
-            header.width = decoded.size.width();
-            header.height = decoded.size.height();
-        }
-        return writeAll(&header, sizeof header);
-    }
-    const QImage image = inWireFormat(decoded.image);
-    header.width = image.width();
-    header.height = image.height();
-    header.format = image.format();
-    if (!writeAll(&header, sizeof header))
-        return false;
-    const qint64 rowBytes = wireRowBytes(image.width(), image.format());
-    for (int y = 0; y < image.height(); ++y)
-        if (!writeAll(image.constScanLine(y), rowBytes))
-            return false;
-    return true;
-}
-
-// "--shown WxH": the largest part of a picture the window can show, in pixels; the rest is not
-// sent. Without it (run by hand) the whole picture is.
-QSize shownArea(int argc, char** argv)
-{
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--shown") != 0)
-            continue;
-        const QList<QByteArray> sides = QByteArray(argv[i + 1]).split('x');
-        bool wide = false;
-        bool high = false;
-        const QSize shown = sides.size() == 2 ? QSize(sides[0].toInt(&wide), sides[1].toInt(&high)) : QSize();
-        return wide && high && shown.isValid() ? shown : QSize();
-    }
-    return {};
-}
-
-// "--parent PID" names the process that started the reader. Another parent means that one died
-// before the reader could ask to die with it; without the option (run by hand) any parent will do.
-bool parentIsTheStarter(int argc, char** argv)
-{
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--parent") == 0)
-            return QByteArray(argv[i + 1]).toLongLong() == ::getppid();
-    return true;
-}
-
 #ifdef MOLVARA_READER_TRIALS
-// For the tests only, in a reader of their own.
-//
-// Before the sandbox closes, the reader plays another kernel: MOLVARA_READER_LANDLOCK names the
-// Landlock version it uses (at most the kernel's; 0: none), MOLVARA_READER_NO_NAMESPACES that it
-// may not make user namespaces, MOLVARA_READER_FAIL_LANDLOCK (ruleset, rule, restrict) the
-// Landlock call that is made to fail; MOLVARA_READER_TRY=second-thread starts a thread.
-//
-// Once the sandbox is closed, MOLVARA_READER_TRY names something a subverted decoder would try.
-// What the filter forbids kills the reader; a file outside the readable folders, named by
-// MOLVARA_READER_TRY_FILE, must not open, nor the window's memory, and the reader ends with
-// status 97 if either does. Other trials misuse the standard error or the answer.
-// The window, asked before the sandbox closes: getppid is not allowed after.
-pid_t theWindow = 0;
-
-ReaderConfinement trialConfinement(ReaderConfinement confinement)
-{
-    theWindow = ::getppid();
-    bool given = false;
-    const int landlock = qEnvironmentVariableIntValue("MOLVARA_READER_LANDLOCK", &given);
-    if (given)
-        confinement.landlock = landlock;
-    confinement.namespaces = !qEnvironmentVariableIsSet("MOLVARA_READER_NO_NAMESPACES");
-    const QByteArray failing = qgetenv("MOLVARA_READER_FAIL_LANDLOCK");
-    if (failing == "ruleset")
-        confinement.failLandlockAt = SandboxFailure::LandlockRuleset;
-    else if (failing == "rule")
-        confinement.failLandlockAt = SandboxFailure::LandlockRule;
-    else if (failing == "restrict")
-        confinement.failLandlockAt = SandboxFailure::LandlockRestrict;
-    if (qgetenv("MOLVARA_READER_TRY") == "second-thread")
-        std::thread([] { ::pause(); }).detach();
-    return confinement;
-}
-
-void writeToStandardError(const QByteArray& bytes, qint64 times)
-{
-    for (qint64 i = 0; i < times; ++i)
-        if (::write(STDERR_FILENO, bytes.constData(), size_t(bytes.size())) < 0)
-            return;
-}
-
-// An answer of the size named, whatever the window asked for: the header, then rows of grey.
-void answerWithSize(qint32 width, qint32 height)
-{
-    DecodedPictureHeader header;
-    header.width = width;
-    header.height = height;
-    header.format = QImage::Format_RGB32;
-    writeAll(&header, sizeof header);
-    const QByteArray row(qsizetype(wireRowBytes(width, QImage::Format_RGB32)), '\x80');
-    for (qint32 y = 0; y < height && writeAll(row.constData(), row.size()); ++y) {
-    }
-    ::_exit(0);
-}
-
-void tryWhatTheSandboxForbids()
-{
-    const QByteArray trial = qgetenv("MOLVARA_READER_TRY");
-    const QByteArray file = qgetenv("MOLVARA_READER_TRY_FILE");
-    const pid_t victim = pid_t(qEnvironmentVariableIntValue("MOLVARA_READER_TRY_PID"));
-    if (trial == "socket")
-        ::socket(AF_INET, SOCK_STREAM, 0);
-    else if (trial == "open-for-writing")
-        ::open(file.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    else if (trial == "create-read-only")
-        ::open(file.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
-    else if (trial == "run-a-program")
-        ::execl("/bin/true", "true", static_cast<char*>(nullptr));
-    else if (trial == "fork")
-        ::fork();
-    else if (trial == "trace")
-        ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-    else if (trial == "signal-the-window")
-        ::kill(theWindow, SIGCONT);
-    else if (trial == "executable-memory")
-        ::mmap(nullptr, 4096, PROT_READ | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    else if (trial == "read-outside" && ::open(file.constData(), O_RDONLY | O_CLOEXEC) >= 0)
-        ::_exit(97);
-    else if (trial == "read-window-memory" &&
-             ::open(QByteArray("/proc/" + QByteArray::number(theWindow) + "/mem").constData(),
-                    O_RDONLY | O_CLOEXEC) >= 0)
-        ::_exit(97);
-    // The pipe to the window made to signal another process when the window reads it.
-    else if (trial == "pipe-owner")
-        ::fcntl(STDOUT_FILENO, F_SETOWN, victim);
-    else if (trial == "pipe-signal")
-        ::fcntl(STDOUT_FILENO, F_SETSIG, SIGKILL);
-    else if (trial == "pipe-asynchronous")
-        ::fcntl(STDOUT_FILENO, F_SETFL, ::fcntl(STDOUT_FILENO, F_GETFL) | O_ASYNC);
-    // A lease on the picture's file: whoever opens it for writing would wait.
-    else if (trial == "lease")
-        ::fcntl(STDIN_FILENO, F_SETLEASE, F_RDLCK);
-    else if (trial == "flood-standard-error")
-        writeToStandardError(QByteArray(1 << 20, 'x'), 256);
-    else if (trial == "escape-sequences")
-        writeToStandardError("\x1b]0;owned\x07\x1b[2J\x1b[31mred\rtext\x1b[0m\n", 1);
-    else if (trial == "oversized-answer")
-        answerWithSize(40000, 1000);
-}
+constexpr char OtherReaderName[] = "molvara-qt-picture-reader-trials";
+#else
+constexpr char OtherReaderName[] = "molvara-qt-picture-reader";
 #endif
+
+// The other reader, in this reader's own folder: the window trusts this one, and a build or an
+// installation puts both in one place.
+QByteArray otherReaderPath()
+{
+    char self[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return {};
+    const QByteArray path(self, length);
+    return path.left(path.lastIndexOf('/') + 1) + OtherReaderName;
+}
+
+// Runs the other reader in this process, on the same standard input and with the same
+// arguments. Bytes read from a pipe are handed over in a file of their own, as the pipe has
+// given them up. Returns only if the other reader could not be run.
+void handOver(const PictureFile& file, char** argv)
+{
+    if (!file.mapping) {
+        const int copy = ::memfd_create("picture", MFD_CLOEXEC);
+        qsizetype written = 0;
+        while (copy >= 0 && written < file.bytes.size()) {
+            const ssize_t got =
+                ::write(copy, file.bytes.constData() + written, size_t(file.bytes.size() - written));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return;
+            written += got;
+        }
+        if (copy < 0 || ::lseek(copy, 0, SEEK_SET) != 0 || ::dup2(copy, STDIN_FILENO) < 0)
+            return;
+    }
+    const QByteArray path = otherReaderPath();
+    if (path.isEmpty())
+        return;
+    argv[0] = const_cast<char*>(path.constData());
+    ::execv(path.constData(), argv);
+    std::fprintf(stderr, "cannot run the picture reader \"%s\": %s\n", path.constData(),
+                 std::strerror(errno));
+}
+
+// Sends the rows on as they are decoded, a few hundred KiB at a time, while the next are
+// decoded: the window takes them in as they come.
+class RowSender final : public RowSink
+{
+public:
+    void begin(const PixelRows& rows) override
+    {
+        m_rows = rows; // shares the pixels, which the decoder goes on writing
+        m_batch = qMax(1, int(BatchBytes / rows.bytesPerLine()));
+        m_broken = !sendHeader(rows.size(), sentFormat());
+    }
+
+    void decoded(int count) override
+    {
+        if (count - m_sent >= m_batch || count == m_rows.height())
+            send(count);
+    }
+
+    // The answer once decoding has ended: the rest of the rows and the end, or the refusal.
+    bool finish(const DecodedRows& decoded)
+    {
+        if (m_rows.isNull())
+            return sendRefusal(decoded.fault, decoded.size);
+        // A failure below the header: the rest of the rows as they are, then the reason.
+        send(m_rows.height());
+        return !m_broken && sendEnd(decoded.fault);
+    }
+
+private:
+    static constexpr qint64 BatchBytes = 256 * 1024;
+
+    PixelFormat sentFormat() const
+    {
+        return m_rows.format() == PixelFormat::Argb32 ? PixelFormat::Argb32Premultiplied : m_rows.format();
+    }
+
+    void send(int count)
+    {
+        if (m_broken || count <= m_sent)
+            return;
+        // The rows are this reader's own: made premultiplied where they lie.
+        if (m_rows.format() == PixelFormat::Argb32)
+            m_rows.premultiply(m_sent, count);
+        m_broken = !sendBytes(reinterpret_cast<const uchar*>(m_rows.row(m_sent)),
+                              m_rows.bytesPerLine() * (count - m_sent));
+        m_sent = count;
+    }
+
+    PixelRows m_rows;
+    int m_batch = 1;
+    int m_sent = 0;
+    bool m_broken = false;
+};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // Ends with the window that started it, even a window killed or crashed during a load.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (!parentIsTheStarter(argc, argv))
+    if (!beginReading(argc, argv))
         return 1;
-    closeInheritedDescriptors();
-    // A screenful is megabytes: a wider pipe to the window takes it in a few turns, not hundreds.
-    ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
     // Mapped, not copied: its pages are read as decoding reaches them.
     const PictureFile file = readOpenFile(STDIN_FILENO);
-    limitResources(file.mapping ? file.bytes.size() : 0);
-    // Fonts for the text in metafiles, with no display to talk to.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Every thread Qt starts gets an event loop; Qt's own needs only an eventfd, where GLib's
-    // would also read the time zone and open pipes inside the sandbox.
-    qputenv("QT_NO_GLIB", "1");
-    // Only text needs the application's fonts; a raster picture is decoded without one, which
-    // spares the reader a platform plug-in at every start.
-    std::optional<QGuiApplication> application;
-    if (file.fault == PictureFault::None && looksLikeEmf(file.bytes))
-        application.emplace(argc, argv);
+    const QByteArray format = file.fault == PictureFault::None ? rasterFormatOf(file.bytes) : QByteArray();
+    if (file.fault == PictureFault::None && !file.bytes.isEmpty() && !readsRowsOf(format)) {
+        handOver(file, argv);
+        return 1;
+    }
+    limitReaderResources(file.mapping ? file.bytes.size() : 0);
     if (file.fault != PictureFault::None)
-        return send({QImage(), file.fault, {}}) ? 0 : 1;
-    ReaderConfinement confinement{loadWhatDecodingNeeds(file.bytes)};
-#ifdef MOLVARA_READER_TRIALS
-    confinement = trialConfinement(confinement);
-#endif
-    if (const SandboxFailure failure = enterReaderSandbox(confinement); failure != SandboxFailure::None)
-        ::_exit(send({QImage(), PictureFault::NoSandbox, {}}, failure) ? 0 : 1);
-#ifdef MOLVARA_READER_TRIALS
-    tryWhatTheSandboxForbids();
-#endif
-    const bool sent = send(decodePicture(file.bytes, shownArea(argc, argv)));
-    // Nothing is left to put away, and Qt's teardown would set fontconfig up only to end it,
-    // reading its files inside the sandbox.
-    ::_exit(sent ? 0 : 1);
+        return sendRefusal(file.fault) ? 0 : 1;
+    if (file.bytes.isEmpty())
+        return sendRefusal(PictureFault::Empty) ? 0 : 1;
+    // libjpeg and libpng read from memory and open no file.
+    shutReaderIn({});
+    RowSender sender;
+    const DecodedRows decoded = readRows(format, file.bytes, shownArea(argc, argv), &sender);
+    ::_exit(sender.finish(decoded) ? 0 : 1);
 }

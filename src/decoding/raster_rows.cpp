@@ -2,6 +2,7 @@
 
 #include "decoding/raster_checks.h"
 
+#include <QList>
 #include <QtEndian>
 #include <array>
 #include <csetjmp>
@@ -11,30 +12,26 @@
 #include <jpeglib.h>
 #include <optional>
 #include <png.h>
-#include <sys/mman.h>
 #include <vector>
 
 namespace molvara {
 
 namespace {
 
-// The image the kept part is decoded into. A screenful is megabytes of fresh memory, which the
-// kernel would otherwise hand over a 4 KiB page at a time as the rows are written: in huge pages
-// where the system offers them, a few faults in place of thousands.
-QImage keptImage(QSize kept, QImage::Format format)
+DecodedRows refused(PictureFault fault, QSize size = {})
 {
-    QImage image(kept, format);
-    constexpr quintptr HugePage = 2 << 20;
-    const auto begin = (quintptr(image.constBits()) + HugePage - 1) / HugePage * HugePage;
-    const auto end = (quintptr(image.constBits()) + quintptr(image.sizeInBytes())) / HugePage * HugePage;
-    if (!image.isNull() && end > begin)
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-    return image;
+    return {PixelRows(), fault, size};
 }
 
 QSize keptSize(QSize size, QSize shown)
 {
     return shown.isValid() ? size.boundedTo(shown) : size;
+}
+
+// An opaque pixel of these colours, as RGB32 holds it.
+constexpr quint32 opaque(int red, int green, int blue)
+{
+    return 0xff000000u | quint32(red) << 16 | quint32(green) << 8 | quint32(blue);
 }
 
 // ---- JPEG ----
@@ -78,11 +75,11 @@ bool readJpegHeader(JpegDecoder& decoder)
     return true;
 }
 
-// Little-endian QImage::Format_RGB32 is B, G, R, 255 in memory.
+// Little-endian RGB32 is B, G, R, 255 in memory.
 constexpr J_COLOR_SPACE WireColourSpace = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
 
 // Decodes the rows of `image` from the picture's top, each cut to the image's width.
-bool readJpegRows(JpegDecoder& decoder, QImage& image)
+bool readJpegRows(JpegDecoder& decoder, PixelRows& image, RowSink* sink)
 {
     jpeg_decompress_struct& info = decoder.info;
     if (setjmp(decoder.errors.jump))
@@ -107,17 +104,19 @@ bool readJpegRows(JpegDecoder& decoder, QImage& image)
         const int y = int(info.output_scanline);
         if (jpeg_read_scanlines(&info, row, 1) != 1)
             return false;
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        quint32* out = image.row(y);
         const uchar* in = row[0];
         if (cmyk) {
             // Inverted, as Adobe's programs write it and Qt reads it.
             for (int x = 0; x < kept; ++x, in += 4) {
                 const int k = in[3];
-                out[x] = qRgb(k * in[0] / 255, k * in[1] / 255, k * in[2] / 255);
+                out[x] = opaque(k * in[0] / 255, k * in[1] / 255, k * in[2] / 255);
             }
         } else {
             std::memcpy(out, in, size_t(kept) * 4);
         }
+        if (sink)
+            sink->decoded(y + 1);
     }
     return true;
 }
@@ -174,7 +173,7 @@ struct PngDecoder
 };
 
 // The header, and the transformations that make every pixel 8-bit B, G, R, A in memory (A, R,
-// G, B on a big-endian machine): QImage's ARGB32. The number of passes, or 0.
+// G, B on a big-endian machine): PixelFormat::Argb32. The number of passes, or 0.
 int readPngHeader(PngDecoder& decoder)
 {
     png_structp png = decoder.png;
@@ -201,7 +200,7 @@ int readPngHeader(PngDecoder& decoder)
 
 // Reads the rows, pass by pass, keeping what falls inside `image`. Stops after the last kept
 // row of the last pass.
-bool readPngRows(PngDecoder& decoder, QImage& image, uchar* row, int passes)
+bool readPngRows(PngDecoder& decoder, PixelRows& image, uchar* row, int passes, RowSink* sink)
 {
     png_structp png = decoder.png;
     if (setjmp(png_jmpbuf(png)))
@@ -230,10 +229,12 @@ bool readPngRows(PngDecoder& decoder, QImage& image, uchar* row, int passes)
                 continue;
             }
             png_read_row(png, row, nullptr);
-            auto* out = reinterpret_cast<quint32*>(image.scanLine(int(y)));
+            quint32* out = image.row(int(y));
             const auto* in = reinterpret_cast<const quint32*>(row);
             if (!interlaced) {
                 std::memcpy(out, in, size_t(keptWidth) * 4);
+                if (sink)
+                    sink->decoded(int(y) + 1);
                 continue;
             }
             for (qint64 x = firstColumn, i = 0; x < keptWidth && i < qint64(columns);
@@ -367,18 +368,18 @@ private:
 
 // Decodes the frame's LZW codes row by row into `image`, which holds the kept part of the
 // screen; stops after the last kept row, or at the first code no decoder could expand.
-void decodeGifRows(const QByteArray& bytes, const GifFrame& frame, QImage& image)
+void decodeGifRows(const QByteArray& bytes, const GifFrame& frame, PixelRows& image)
 {
     constexpr int MaxCodeBits = 12;
     const int minimumCodeSize = quint8(bytes[frame.data]);
     if (minimumCodeSize < 1 || minimumCodeSize >= MaxCodeBits)
         return;
-    QRgb palette[256];
+    quint32 palette[256];
     for (int i = 0; i < 256; ++i) {
         const qsizetype at = frame.table + 3 * qsizetype(i);
         palette[i] = i < frame.colours && frame.table >= 0
-                         ? qRgb(quint8(bytes[at]), quint8(bytes[at + 1]), quint8(bytes[at + 2]))
-                         : qRgba(0, 0, 0, 0);
+                         ? opaque(quint8(bytes[at]), quint8(bytes[at + 1]), quint8(bytes[at + 2]))
+                         : 0;
     }
     const int clear = 1 << minimumCodeSize;
     const int end = clear + 1;
@@ -403,7 +404,7 @@ void decodeGifRows(const QByteArray& bytes, const GifFrame& frame, QImage& image
     const auto emitRow = [&] {
         const int y = order.row();
         if (y < keptRows) {
-            auto* out = reinterpret_cast<QRgb*>(image.scanLine(frame.place.top() + y)) + frame.place.left();
+            quint32* out = image.row(frame.place.top() + y) + frame.place.left();
             for (int i = 0; i < keptColumns; ++i)
                 if (row[size_t(i)] != frame.transparent)
                     out[i] = palette[row[size_t(i)]];
@@ -470,7 +471,7 @@ constexpr quint32 MaxBmpPixelOffset = 1 << 20;
 
 } // namespace
 
-DecodedPicture readJpeg(const QByteArray& bytes, QSize shown)
+DecodedRows readJpeg(const QByteArray& bytes, QSize shown, RowSink* sink)
 {
     JpegDecoder decoder{};
     decoder.info.err = jpeg_std_error(&decoder.errors.manager);
@@ -502,17 +503,19 @@ DecodedPicture readJpeg(const QByteArray& bytes, QSize shown)
         jpegCoefficientBytes(decoder.info) > MaxJpegCoefficientBytes)
         return refused(PictureFault::ProgressiveTooLarge, size);
     decoder.info.mem->max_memory_to_use = long(MaxJpegCoefficientBytes + (qint64(64) << 20));
-    QImage image = keptImage(kept, QImage::Format_RGB32);
+    PixelRows image(kept, PixelFormat::Rgb32);
     if (image.isNull())
         return refused(PictureFault::TooManyPixels, size);
-    if (!readJpegRows(decoder, image))
+    if (sink)
+        sink->begin(image);
+    if (!readJpegRows(decoder, image, sink))
         return refused(decoder.errors.earlyEnd ? PictureFault::CutShort : PictureFault::Undecodable);
     if (decoder.errors.earlyEnd)
         return refused(PictureFault::CutShort);
     return {image, PictureFault::None, {}};
 }
 
-DecodedPicture readPng(const QByteArray& bytes, QSize shown)
+DecodedRows readPng(const QByteArray& bytes, QSize shown, RowSink* sink)
 {
     PngDecoder decoder;
     decoder.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, pngWarned);
@@ -536,16 +539,18 @@ DecodedPicture readPng(const QByteArray& bytes, QSize shown)
         return refused(PictureFault::TooManyPixels, size);
     const bool alpha = (png_get_color_type(decoder.png, decoder.info) & PNG_COLOR_MASK_ALPHA) ||
                        png_get_valid(decoder.png, decoder.info, PNG_INFO_tRNS);
-    QImage image = keptImage(kept, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    PixelRows image(kept, alpha ? PixelFormat::Argb32 : PixelFormat::Rgb32);
     QByteArray row(qsizetype(width) * 4, Qt::Uninitialized);
     if (image.isNull() || row.isNull())
         return refused(PictureFault::TooManyPixels, size);
-    if (!readPngRows(decoder, image, reinterpret_cast<uchar*>(row.data()), passes))
+    if (sink)
+        sink->begin(image);
+    if (!readPngRows(decoder, image, reinterpret_cast<uchar*>(row.data()), passes, sink))
         return refused(decoder.source.ranOut ? PictureFault::CutShort : PictureFault::Undecodable);
     return {image, PictureFault::None, {}};
 }
 
-DecodedPicture readGif(const QByteArray& bytes, QSize shown)
+DecodedRows readGif(const QByteArray& bytes, QSize shown, RowSink* sink)
 {
     std::optional<GifFrame> frame = findFirstGifFrame(bytes);
     if (!frame)
@@ -565,13 +570,32 @@ DecodedPicture readGif(const QByteArray& bytes, QSize shown)
                                 : qBound(0, kept.height() - frame->place.top(), frame->place.height());
     if (tooManyPixels(kept) || qint64(frame->place.width()) * rowsRead > MaxDecodedPixels)
         return refused(PictureFault::TooManyPixels, size);
-    QImage image = keptImage(kept, frame->transparent >= 0 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    PixelRows image(kept, frame->transparent >= 0 ? PixelFormat::Argb32 : PixelFormat::Rgb32);
     if (image.isNull())
         return refused(PictureFault::TooManyPixels, size);
     image.fill(0);
+    // A GIF's rows come in passes, or end early and stay blank: sent once all are decoded.
+    if (sink)
+        sink->begin(image);
     if (!frame->place.isEmpty())
         decodeGifRows(bytes, *frame, image);
     return {image, PictureFault::None, {}};
+}
+
+bool readsRowsOf(const QByteArray& format)
+{
+    return format == "jpeg" || format == "png" || format == "gif";
+}
+
+DecodedRows readRows(const QByteArray& format, const QByteArray& bytes, QSize shown, RowSink* sink)
+{
+    if (format == "jpeg")
+        return readJpeg(bytes, shown, sink);
+    if (format == "png")
+        return readPng(bytes, shown, sink);
+    if (format == "gif")
+        return readGif(bytes, shown, sink);
+    return refused(PictureFault::NotAPicture);
 }
 
 QByteArray keptPartOfBmp(const QByteArray& bytes, QSize shown)

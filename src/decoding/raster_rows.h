@@ -1,6 +1,6 @@
 #pragma once
 
-#include "decoding/picture_decoder.h"
+#include "decoding/pixel_rows.h"
 
 #include <QByteArray>
 #include <QRect>
@@ -9,22 +9,39 @@ namespace molvara {
 
 // Decoders that read a picture row by row from its top and stop after the last row kept, so
 // that the work and memory follow the part shown rather than the picture's size. `shown` as in
-// decodePicture; an invalid one keeps everything.
+// decodePicture; an invalid one keeps everything. They need nothing of Qt Gui.
+
+// Told of the rows as they are decoded, by a reader that sends them on while it decodes the next.
+class RowSink
+{
+public:
+    virtual ~RowSink() = default;
+    // The rows to be decoded, before the first is.
+    virtual void begin(const PixelRows& rows) = 0;
+    // Rows [0, count) are decoded and will not change.
+    virtual void decoded(int count) = 0;
+};
 
 // libjpeg: the rows down to the last one kept, and only the columns of the kept part (rounded
 // up to the picture's blocks). A file that ends in the rows decoded is refused as cut short; one
 // cut below them shows its kept part, which is whole. A progressive JPEG needs all of its
 // coefficients at once; one whose coefficients would not fit in the reader's memory is refused.
-DecodedPicture readJpeg(const QByteArray& bytes, QSize shown);
+DecodedRows readJpeg(const QByteArray& bytes, QSize shown, RowSink* sink = nullptr);
 
 // libpng: the rows down to the last one kept. An interlaced PNG spreads every row over seven
 // passes, so all of it is read, but only the kept part of each pass is stored.
-DecodedPicture readPng(const QByteArray& bytes, QSize shown);
+DecodedRows readPng(const QByteArray& bytes, QSize shown, RowSink* sink = nullptr);
 
 // The first frame of a GIF, decoded from its LZW codes down to the last row kept (an interlaced
 // frame through all its passes), on its screen: black, or transparent where the frame has a
 // transparent colour, outside the frame.
-DecodedPicture readGif(const QByteArray& bytes, QSize shown);
+DecodedRows readGif(const QByteArray& bytes, QSize shown, RowSink* sink = nullptr);
+
+// True for the formats read here, as rasterFormatOf names them: JPEG, PNG and GIF.
+bool readsRowsOf(const QByteArray& format);
+
+// The picture in `bytes`, of a format read here, decoded by its format's reader above.
+DecodedRows readRows(const QByteArray& format, const QByteArray& bytes, QSize shown, RowSink* sink = nullptr);
 
 // An uncompressed BMP reduced to its kept part: the rows it needs, found by their offsets,
 // with only the bytes of the kept columns, in a BMP of its own. Empty for the BMPs whose rows

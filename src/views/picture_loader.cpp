@@ -1,5 +1,7 @@
 #include "picture_loader.h"
 
+#include "decoding/pixel_rows_image.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -123,6 +125,17 @@ bool isWellFormedRefusal(const DecodedPictureHeader& header)
     return header.width == 0 && header.height == 0;
 }
 
+// The end after the rows: every row decoded, or one of the reader's own reasons that needs
+// nothing beside it.
+bool isWellFormedEnd(const DecodedPictureEnd& end)
+{
+    if (end.magic != DecodedPictureEnd::Magic)
+        return false;
+    const auto fault = PictureFault(end.fault);
+    return fault == PictureFault::None ||
+           (isReaderFault(end.fault) && !faultNamesSize(fault) && fault != PictureFault::NoSandbox);
+}
+
 } // namespace
 
 PictureLoader::PictureLoader(QString readerPath, std::chrono::milliseconds deadline, QObject* parent)
@@ -188,8 +201,10 @@ void PictureLoader::startReader(int fileDescriptor, QSize shown)
 {
     m_header = {};
     m_headerBytes = 0;
-    m_image = QImage();
+    m_rows = PixelRows();
     m_pixelBytes = 0;
+    m_end = {};
+    m_endBytes = 0;
     m_timedOut = false;
     m_outputBroken = false;
     m_errorsFlooded = false;
@@ -249,13 +264,23 @@ void PictureLoader::readOutput()
                 rejectOutput();
             continue;
         }
-        const qint64 room = m_image.sizeInBytes() - m_pixelBytes;
-        const qint64 got =
-            room > 0 ? m_reader->read(reinterpret_cast<char*>(m_image.bits()) + m_pixelBytes, room) : 0;
+        const qint64 room = m_rows.sizeInBytes() - m_pixelBytes;
+        if (room > 0) {
+            const qint64 got = m_reader->read(reinterpret_cast<char*>(m_rows.bits()) + m_pixelBytes, room);
+            if (got <= 0)
+                rejectOutput(); // the pipe failed
+            else
+                m_pixelBytes += got;
+            continue;
+        }
+        const qint64 got = m_endBytes < qsizetype(sizeof m_end)
+                               ? m_reader->read(reinterpret_cast<char*>(&m_end) + m_endBytes,
+                                                qint64(sizeof m_end) - m_endBytes)
+                               : 0;
         if (got <= 0)
             rejectOutput(); // more than it announced, or the pipe failed
         else
-            m_pixelBytes += got;
+            m_endBytes += qsizetype(got);
     }
 }
 
@@ -309,15 +334,14 @@ bool PictureLoader::takeHeader()
         return false;
     if (m_shown.isValid() && (header.width > m_shown.width() || header.height > m_shown.height()))
         return false;
-    const auto format = QImage::Format(header.format);
-    m_image = QImage(header.width, header.height, format);
-    return !m_image.isNull() && m_image.sizeInBytes() == wireRowBytes(header.width, format) * header.height;
+    m_rows = PixelRows(QSize(header.width, header.height), PixelFormat(header.format));
+    return !m_rows.isNull() && m_rows.sizeInBytes() == wireRowBytes(header.width) * header.height;
 }
 
 void PictureLoader::rejectOutput()
 {
     m_outputBroken = true;
-    m_image = QImage();
+    m_rows = PixelRows();
     m_reader->kill();
 }
 
@@ -351,9 +375,13 @@ LoadedPicture PictureLoader::result(int exitCode, bool crashed) const
                 faultText(fault, QString::number(m_header.width), QString::number(m_header.height))};
     if (fault != PictureFault::None)
         return failed(fault);
-    if (m_pixelBytes != m_image.sizeInBytes())
+    if (m_pixelBytes != m_rows.sizeInBytes() || m_endBytes != qsizetype(sizeof m_end) ||
+        !isWellFormedEnd(m_end))
         return failed(PictureFault::ReaderFailed);
-    return {m_image, QString()};
+    // Rows that were not all decoded: the reason comes after them.
+    if (PictureFault(m_end.fault) != PictureFault::None)
+        return failed(PictureFault(m_end.fault));
+    return {imageOf(m_rows), QString()};
 }
 
 void PictureLoader::deadlinePassed()
@@ -367,7 +395,7 @@ void PictureLoader::finish(const LoadedPicture& picture)
     ++m_request;
     m_loading = false;
     stopReader();
-    m_image = QImage();
+    m_rows = PixelRows();
     emit loaded(picture);
 }
 

@@ -90,8 +90,10 @@ private:
     QByteArray m_errorTail;
     DecodedPictureHeader m_header;
     qsizetype m_headerBytes = 0;
-    QImage m_image;
+    PixelRows m_rows; // the picture, as it arrives
     qint64 m_pixelBytes = 0;
+    DecodedPictureEnd m_end;
+    qsizetype m_endBytes = 0;
 };
 
 } // namespace molvara

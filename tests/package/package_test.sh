@@ -35,6 +35,7 @@ font_packages=(fonts-liberation2 fonts-gamaliel fonts-roboto-unhinted fonts-danc
 expected_files=(
   bin/molvara
   libexec/molvara/molvara-picture-reader
+  libexec/molvara/molvara-qt-picture-reader
   share/applications/$app_id.desktop
   share/metainfo/$app_id.metainfo.xml
   share/man/man1/molvara.1.gz
@@ -125,11 +126,12 @@ done
 [[ -x "$stage/usr/bin/molvara" ]] || fail "usr/bin/molvara is not executable"
 
 # The reader installed where the program looks for it decodes a picture given on its standard
-# input: a BMP of one red pixel, answered with a header of 56 bytes, then the pixel (in the order
-# blue, green, red, alpha).
+# input: a BMP of one red pixel, which it hands to the other reader beside it, answered with a
+# header of 56 bytes, the pixel (in the order blue, green, red, alpha) and an end of 8 bytes
+# ("EPVM", then no fault).
 printf 'BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0\x04\0\0\0\x13\x0b\0\0\x13\x0b\0\0\0\0\0\0\0\0\0\0\0\0\xff\0' >"$scratch/dot.bmp"
 if answer=$(QT_QPA_PLATFORM=offscreen "$stage/usr/libexec/molvara/molvara-picture-reader" <"$scratch/dot.bmp" 2>/dev/null | od -A n -t x1 | tr -d ' \n') &&
-  [[ "$answer" == *0000ffff ]] && [[ ${#answer} -eq 120 ]]; then
+  [[ "$answer" == *0000ffff4550564d00000000 ]] && [[ ${#answer} -eq 136 ]]; then
   pass "the installed picture reader reads a picture"
 else
   fail "the installed picture reader answered '$answer'"
@@ -161,7 +163,8 @@ else
 fi
 
 # --- The binaries ---------------------------------------------------------------------------
-binaries=("$stage/usr/bin/molvara" "$stage/usr/libexec/molvara/molvara-picture-reader")
+binaries=("$stage/usr/bin/molvara" "$stage/usr/libexec/molvara/molvara-picture-reader"
+  "$stage/usr/libexec/molvara/molvara-qt-picture-reader")
 
 # Installed unstripped: a build id is there, and no path of the source or build folder, which
 # would make the build id (a hash over the debug info) differ from folder to folder. (readelf's

@@ -1,0 +1,283 @@
+#include "reader_process.h"
+
+#include "decoding/decoded_picture_wire.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#ifdef MOLVARA_READER_TRIALS
+#include <sys/mman.h>
+#include <sys/ptrace.h>
+#include <sys/socket.h>
+#include <thread>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MOLVARA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MOLVARA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#ifdef MOLVARA_ADDRESS_SANITIZER
+// AddressSanitizer's shadow memory rules out an address-space limit; its own caps stand in. Its
+// leak check stops the process with ptrace, which the sandbox forbids: the fuzzer checks the same
+// decoders for leaks.
+extern "C" const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1:max_allocation_size_mb=1024:hard_rss_limit_mb=1536:detect_leaks=0";
+}
+#endif
+
+namespace molvara {
+
+namespace {
+
+// Above the window's default deadline of 10 s, which speaks first; this one outlives a window
+// that is gone.
+constexpr rlim_t CpuSeconds = 12;
+// Beside the picture file's mapping, which is only read.
+constexpr rlim_t AddressSpaceBytes = rlim_t(1) << 30;
+
+void limit(int resource, rlim_t soft, rlim_t hard)
+{
+    const rlimit value{soft, hard};
+    ::setrlimit(resource, &value);
+}
+
+// Nothing of the window's but the picture file on standard input, the pipe to the window on
+// standard output and the window's standard error; close_range is missing from kernels before
+// 5.9.
+void closeInheritedDescriptors()
+{
+    if (::close_range(3, ~0U, 0) == 0)
+        return;
+    for (long descriptor = 3, end = ::sysconf(_SC_OPEN_MAX); descriptor < end; ++descriptor)
+        ::close(int(descriptor));
+}
+
+bool writeAll(const void* data, qint64 size)
+{
+    const char* next = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t written = ::write(STDOUT_FILENO, next, size_t(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        next += written;
+        size -= written;
+    }
+    return true;
+}
+
+#ifdef MOLVARA_READER_TRIALS
+// For the tests only, in a reader of their own.
+//
+// Before the sandbox closes, the reader plays another kernel: MOLVARA_READER_LANDLOCK names the
+// Landlock version it uses (at most the kernel's; 0: none), MOLVARA_READER_NO_NAMESPACES that it
+// may not make user namespaces, MOLVARA_READER_FAIL_LANDLOCK (ruleset, rule, restrict) the
+// Landlock call that is made to fail; MOLVARA_READER_TRY=second-thread starts a thread.
+//
+// Once the sandbox is closed, MOLVARA_READER_TRY names something a subverted decoder would try.
+// What the filter forbids kills the reader; a file outside the readable folders, named by
+// MOLVARA_READER_TRY_FILE, must not open, nor the window's memory, and the reader ends with
+// status 97 if either does. Other trials misuse the standard error or the answer.
+// The window, asked before the sandbox closes: getppid is not allowed after.
+pid_t theWindow = 0;
+
+ReaderConfinement trialConfinement(ReaderConfinement confinement)
+{
+    theWindow = ::getppid();
+    bool given = false;
+    const int landlock = qEnvironmentVariableIntValue("MOLVARA_READER_LANDLOCK", &given);
+    if (given)
+        confinement.landlock = landlock;
+    confinement.namespaces = !qEnvironmentVariableIsSet("MOLVARA_READER_NO_NAMESPACES");
+    const QByteArray failing = qgetenv("MOLVARA_READER_FAIL_LANDLOCK");
+    if (failing == "ruleset")
+        confinement.failLandlockAt = SandboxFailure::LandlockRuleset;
+    else if (failing == "rule")
+        confinement.failLandlockAt = SandboxFailure::LandlockRule;
+    else if (failing == "restrict")
+        confinement.failLandlockAt = SandboxFailure::LandlockRestrict;
+    if (qgetenv("MOLVARA_READER_TRY") == "second-thread")
+        std::thread([] { ::pause(); }).detach();
+    return confinement;
+}
+
+void writeToStandardError(const QByteArray& bytes, qint64 times)
+{
+    for (qint64 i = 0; i < times; ++i)
+        if (::write(STDERR_FILENO, bytes.constData(), size_t(bytes.size())) < 0)
+            return;
+}
+
+// An answer of the size named, whatever the window asked for: the header, then rows of grey.
+void answerWithSize(qint32 width, qint32 height)
+{
+    DecodedPictureHeader header;
+    header.width = width;
+    header.height = height;
+    header.format = qint32(PixelFormat::Rgb32);
+    writeAll(&header, sizeof header);
+    const QByteArray row(qsizetype(wireRowBytes(width)), '\x80');
+    for (qint32 y = 0; y < height && writeAll(row.constData(), row.size()); ++y) {
+    }
+    ::_exit(0);
+}
+
+void tryWhatTheSandboxForbids()
+{
+    const QByteArray trial = qgetenv("MOLVARA_READER_TRY");
+    const QByteArray file = qgetenv("MOLVARA_READER_TRY_FILE");
+    const pid_t victim = pid_t(qEnvironmentVariableIntValue("MOLVARA_READER_TRY_PID"));
+    if (trial == "socket")
+        ::socket(AF_INET, SOCK_STREAM, 0);
+    else if (trial == "open-for-writing")
+        ::open(file.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    else if (trial == "create-read-only")
+        ::open(file.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+    else if (trial == "run-a-program")
+        ::execl("/bin/true", "true", static_cast<char*>(nullptr));
+    else if (trial == "fork")
+        ::fork();
+    else if (trial == "trace")
+        ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    else if (trial == "signal-the-window")
+        ::kill(theWindow, SIGCONT);
+    else if (trial == "executable-memory")
+        ::mmap(nullptr, 4096, PROT_READ | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    else if (trial == "read-outside" && ::open(file.constData(), O_RDONLY | O_CLOEXEC) >= 0)
+        ::_exit(97);
+    else if (trial == "read-window-memory" &&
+             ::open(QByteArray("/proc/" + QByteArray::number(theWindow) + "/mem").constData(),
+                    O_RDONLY | O_CLOEXEC) >= 0)
+        ::_exit(97);
+    // The pipe to the window made to signal another process when the window reads it.
+    else if (trial == "pipe-owner")
+        ::fcntl(STDOUT_FILENO, F_SETOWN, victim);
+    else if (trial == "pipe-signal")
+        ::fcntl(STDOUT_FILENO, F_SETSIG, SIGKILL);
+    else if (trial == "pipe-asynchronous")
+        ::fcntl(STDOUT_FILENO, F_SETFL, ::fcntl(STDOUT_FILENO, F_GETFL) | O_ASYNC);
+    // A lease on the picture's file: whoever opens it for writing would wait.
+    else if (trial == "lease")
+        ::fcntl(STDIN_FILENO, F_SETLEASE, F_RDLCK);
+    else if (trial == "flood-standard-error")
+        writeToStandardError(QByteArray(1 << 20, 'x'), 256);
+    else if (trial == "escape-sequences")
+        writeToStandardError("\x1b]0;owned\x07\x1b[2J\x1b[31mred\rtext\x1b[0m\n", 1);
+    else if (trial == "oversized-answer")
+        answerWithSize(40000, 1000);
+}
+#endif
+
+// "--parent PID" names the process that started the reader. Another parent means that one died
+// before the reader could ask to die with it; without the option (run by hand) any parent will do.
+bool parentIsTheStarter(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--parent") == 0)
+            return QByteArray(argv[i + 1]).toLongLong() == ::getppid();
+    return true;
+}
+
+} // namespace
+
+QSize shownArea(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--shown") != 0)
+            continue;
+        const QList<QByteArray> sides = QByteArray(argv[i + 1]).split('x');
+        bool wide = false;
+        bool high = false;
+        const QSize shown = sides.size() == 2 ? QSize(sides[0].toInt(&wide), sides[1].toInt(&high)) : QSize();
+        return wide && high && shown.isValid() ? shown : QSize();
+    }
+    return {};
+}
+
+bool beginReading(int argc, char** argv)
+{
+    // Ends with the window that started it, even a window killed or crashed during a load.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (!parentIsTheStarter(argc, argv))
+        return false;
+    closeInheritedDescriptors();
+    // A screenful is megabytes: a wider pipe to the window takes it in a few turns, not hundreds.
+    ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
+    return true;
+}
+
+void limitReaderResources(qint64 mappedBytes)
+{
+#ifndef MOLVARA_ADDRESS_SANITIZER
+    limit(RLIMIT_AS, AddressSpaceBytes + rlim_t(mappedBytes), AddressSpaceBytes + rlim_t(mappedBytes));
+#else
+    Q_UNUSED(mappedBytes);
+#endif
+    limit(RLIMIT_CPU, CpuSeconds, CpuSeconds + 1);
+    limit(RLIMIT_CORE, 0, 0);
+}
+
+void shutReaderIn(ReaderConfinement confinement)
+{
+#ifdef MOLVARA_READER_TRIALS
+    confinement = trialConfinement(confinement);
+#endif
+    if (const SandboxFailure failure = enterReaderSandbox(confinement); failure != SandboxFailure::None)
+        ::_exit(sendRefusal(PictureFault::NoSandbox, {}, failure) ? 0 : 1);
+#ifdef MOLVARA_READER_TRIALS
+    tryWhatTheSandboxForbids();
+#endif
+}
+
+bool sendRefusal(PictureFault fault, QSize size, SandboxFailure sandbox)
+{
+    DecodedPictureHeader header;
+    header.fault = quint32(fault);
+    header.detail = quint32(sandbox);
+    // The window takes a size with the refusals that name one only.
+    if (faultNamesSize(fault)) {
+        header.width = size.width();
+        header.height = size.height();
+    }
+    return writeAll(&header, sizeof header);
+}
+
+bool sendHeader(QSize size, PixelFormat format)
+{
+    DecodedPictureHeader header;
+    header.width = size.width();
+    header.height = size.height();
+    header.format = qint32(format);
+    return writeAll(&header, sizeof header);
+}
+
+bool sendBytes(const uchar* bytes, qint64 count)
+{
+    return writeAll(bytes, count);
+}
+
+bool sendEnd(PictureFault fault)
+{
+    DecodedPictureEnd end;
+    end.fault = quint32(fault);
+    return writeAll(&end, sizeof end);
+}
+
+bool sendRows(QSize size, PixelFormat format, const uchar* rows)
+{
+    return sendHeader(size, format) && sendBytes(rows, wireRowBytes(size.width()) * size.height()) &&
+           sendEnd(PictureFault::None);
+}
+
+} // namespace molvara
