@@ -1,5 +1,6 @@
 #include "decoding/emf_reader.h"
 #include "decoding/picture_decoder.h"
+#include "decoding/picture_fault_text.h"
 #include "decoding/raster_checks.h"
 #include "decoding/raster_rows.h"
 #include "large_pictures.h"
@@ -504,13 +505,14 @@ void TestPictureDecoder::mappedFilesAreReadWhereTheyLie()
     QCOMPARE(mapped.bytes.size(), jpeg.size());
     QCOMPARE(mappedFileAt(mapped.bytes.constData()), QFile::encodeName(file.fileName()));
 
+    const QByteArray bytes = QByteArray::fromRawData(mapped.bytes.constData(), mapped.bytes.size());
     releaseScannedPages(mapped.bytes, 0, mapped.bytes.size());
-    QCOMPARE(mapped.bytes, jpeg);
+    QCOMPARE(bytes, jpeg);
     QByteArray inMemory = jpeg;
     releaseScannedPages(inMemory, 0, inMemory.size());
     QCOMPARE(inMemory, jpeg);
 
-    const DecodedPicture decoded = decodePicture(mapped.bytes, QSize(64, 64));
+    const DecodedPicture decoded = decodePicture(bytes, QSize(64, 64));
     QVERIFY2(decoded.fault == PictureFault::None, qPrintable(reasonOf(decoded)));
     QCOMPARE_LE(largestDifference(decoded.image, squaresImage(QSize(64, 64))), 4 * 257);
 }
@@ -674,7 +676,8 @@ void TestPictureDecoder::formatIsToldByContent()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QByteArray, format);
-    QCOMPARE(rasterFormatOf(bytes), format);
+    const std::string_view found = rasterFormatOf(bytes);
+    QCOMPARE(QByteArray(found.data(), qsizetype(found.size())), format);
 }
 
 void TestPictureDecoder::jpegEndIsFoundByItsMarkers_data()

@@ -1,3 +1,4 @@
+#include "decoding/picture_fault_text.h"
 #include "fake_reader.h"
 #include "large_pictures.h"
 #include "picture_fixtures.h"

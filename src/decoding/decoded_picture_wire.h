@@ -4,9 +4,9 @@
 #include "decoding/pixel_rows.h"
 #include "molvara_build_identity.h"
 
-#include <QSize>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 // What the picture reader writes to its standard output: one header, then, when the picture is
@@ -32,25 +32,25 @@ inline constexpr BuildIdentity thisBuild()
 
 struct DecodedPictureHeader
 {
-    quint32 magic = Magic;
+    std::uint32_t magic = Magic;
     BuildIdentity build = thisBuild(); // right after the magic, where any reader's header has it
-    quint32 fault = 0;                 // a PictureFault; None when rows follow
-    quint32 detail = 0;                // a SandboxFailure with NoSandbox, else 0
-    qint32 width = 0;                  // of the rows that follow, or the size a TooManyPixels refusal names
-    qint32 height = 0;
-    qint32 format = 0; // a PixelFormat, one of WireFormats
+    std::uint32_t fault = 0;           // a PictureFault; None when rows follow
+    std::uint32_t detail = 0;          // a SandboxFailure with NoSandbox, else 0
+    std::int32_t width = 0;            // of the rows that follow, or the size a TooManyPixels refusal names
+    std::int32_t height = 0;
+    std::int32_t format = 0; // a PixelFormat, one of WireFormats
 
-    static constexpr quint32 Magic = 0x4D565052; // "MVPR"
+    static constexpr std::uint32_t Magic = 0x4D565052; // "MVPR"
 };
 static_assert(sizeof(DecodedPictureHeader) == 56);
 
 // After the rows.
 struct DecodedPictureEnd
 {
-    quint32 magic = Magic;
-    quint32 fault = 0; // a PictureFault that names no size; None when every row was decoded
+    std::uint32_t magic = Magic;
+    std::uint32_t fault = 0; // a PictureFault that names no size; None when every row was decoded
 
-    static constexpr quint32 Magic = 0x4D565045; // "MVPE"
+    static constexpr std::uint32_t Magic = 0x4D565045; // "MVPE"
 };
 static_assert(sizeof(DecodedPictureEnd) == 8);
 
@@ -58,15 +58,15 @@ static_assert(sizeof(DecodedPictureEnd) == 8);
 // shows, opaque or premultiplied. Every picture travels in one of them.
 inline constexpr std::array WireFormats{PixelFormat::Rgb32, PixelFormat::Argb32Premultiplied};
 
-inline bool isWireFormat(qint32 format)
+inline bool isWireFormat(std::int32_t format)
 {
     return std::find(WireFormats.begin(), WireFormats.end(), PixelFormat(format)) != WireFormats.end();
 }
 
 // Four bytes a pixel, in every wire format.
-inline qint64 wireRowBytes(qint32 width)
+inline std::int64_t wireRowBytes(std::int32_t width)
 {
-    return qint64(width) * 4;
+    return std::int64_t(width) * 4;
 }
 
 } // namespace molvara

@@ -455,7 +455,7 @@ bool holdsRasterPicture(QStringView dataUri)
     const QByteArray bytes = dataUri.first(comma).endsWith(QLatin1String(";base64"), Qt::CaseInsensitive)
                                  ? QByteArray::fromBase64(payload.toLatin1())
                                  : QByteArray::fromPercentEncoding(payload.toUtf8());
-    return !rasterFormatOf(bytes).isEmpty();
+    return !rasterFormatOf(bytes).empty();
 }
 
 bool isInternalReference(QStringView reference)

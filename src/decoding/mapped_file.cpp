@@ -1,8 +1,10 @@
 #include "mapped_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <linux/magic.h>
 #include <mutex>
+#include <string>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -56,9 +58,14 @@ bool isOnGeneratedFileSystem(int descriptor)
     }
 }
 
+PictureFile refusedFile(PictureFault fault)
+{
+    return {{}, fault, {}, false};
+}
+
 } // namespace
 
-MappedFile mapFile(int descriptor, qint64 size)
+MappedFile mapFile(int descriptor, std::int64_t size)
 {
     if (size <= 0)
         return {};
@@ -77,18 +84,18 @@ MappedFile mapFile(int descriptor, qint64 size)
         }
         ::munmap(const_cast<void*>(mapped), size_t(size));
     });
-    return {QByteArray::fromRawData(begin, qsizetype(size)), std::move(mapping)};
+    return {ByteView(begin, std::ptrdiff_t(size)), std::move(mapping)};
 }
 
-void releaseScannedPages(const QByteArray& bytes, qsizetype from, qsizetype to)
+void releaseScannedPages(ByteView bytes, std::ptrdiff_t from, std::ptrdiff_t to)
 {
-    static const qsizetype page = qsizetype(::sysconf(_SC_PAGESIZE));
+    static const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
     const char* const data = bytes.constData();
-    from = qBound<qsizetype>(0, from, bytes.size());
-    to = qBound<qsizetype>(0, to, bytes.size());
+    from = std::clamp<std::ptrdiff_t>(from, 0, bytes.size());
+    to = std::clamp<std::ptrdiff_t>(to, 0, bytes.size());
     // Whole pages only: those that hold bytes before `from` or after `to` stay.
-    const auto first = (quintptr(data + from) + page - 1) / page * page;
-    const auto last = quintptr(data + to) / page * page;
+    const auto first = (std::uintptr_t(data + from) + page - 1) / page * page;
+    const auto last = std::uintptr_t(data + to) / page * page;
     if (last <= first || !isMapped(data + from, data + to))
         return;
     // The mapping is private and never written, so the pages dropped are the file's again.
@@ -102,18 +109,18 @@ PictureFile readOpenFile(int descriptor)
     };
     const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
     if (regular && isOnGeneratedFileSystem(descriptor))
-        return {{}, PictureFault::SizeNotKnown, {}};
+        return refusedFile(PictureFault::SizeNotKnown);
     if (regular && status.st_size > MaxPictureFileBytes)
-        return {{}, PictureFault::FileTooLarge, {}};
+        return refusedFile(PictureFault::FileTooLarge);
     if (regular && status.st_size > 0) {
         MappedFile mapped = mapFile(descriptor, status.st_size);
         if (mapped.bytes.isEmpty())
-            return {{}, PictureFault::ReadError, {}};
-        return {mapped.bytes, PictureFault::None, std::move(mapped.mapping)};
+            return refusedFile(PictureFault::ReadError);
+        return {mapped.bytes, PictureFault::None, std::move(mapped.mapping), true};
     }
     // A pipe, or an empty file that may read as something all the same; read whole, as nothing
     // but the whole of it can be judged.
-    QByteArray bytes;
+    auto bytes = std::make_shared<std::string>();
     char chunk[64 * 1024];
     for (;;) {
         const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
@@ -122,15 +129,16 @@ PictureFile readOpenFile(int descriptor)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return {{}, PictureFault::ReadError, {}};
-        bytes.append(chunk, got);
-        if (bytes.size() > MaxWholeFileBytes)
-            return {{}, regular ? PictureFault::SizeNotKnown : PictureFault::WholeFileTooLarge, {}};
+            return refusedFile(PictureFault::ReadError);
+        bytes->append(chunk, size_t(got));
+        if (std::int64_t(bytes->size()) > MaxWholeFileBytes)
+            return refusedFile(regular ? PictureFault::SizeNotKnown : PictureFault::WholeFileTooLarge);
     }
     // Elsewhere too, an empty file that reads as something has no size of its own.
-    if (regular && !bytes.isEmpty())
-        return {{}, PictureFault::SizeNotKnown, {}};
-    return {bytes, PictureFault::None, {}};
+    if (regular && !bytes->empty())
+        return refusedFile(PictureFault::SizeNotKnown);
+    const ByteView view(*bytes);
+    return {view, PictureFault::None, std::move(bytes), false};
 }
 
 } // namespace molvara

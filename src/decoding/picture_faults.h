@@ -1,18 +1,18 @@
 #pragma once
 
-#include <QString>
+#include <cstdint>
 
 namespace molvara {
 
 // The largest picture file taken: it is mapped, not read, and only the part shown is decoded.
-inline constexpr qint64 MaxPictureFileBytes = qint64(2) << 30;
+inline constexpr std::int64_t MaxPictureFileBytes = std::int64_t(2) << 30;
 // Metafiles and the small formats are converted whole, in memory.
-inline constexpr qint64 MaxWholeFileBytes = 64 * 1024 * 1024;
-inline constexpr qint64 MaxPicturePixels = 40'000'000;
+inline constexpr std::int64_t MaxWholeFileBytes = 64 * 1024 * 1024;
+inline constexpr std::int64_t MaxPicturePixels = 40'000'000;
 
 // Why a picture is not shown. The reader process sends these as numbers, so the window's
 // process never shows text that came out of a decoder.
-enum class PictureFault : quint32
+enum class PictureFault : std::uint32_t
 {
     None,
     // Found by the window's own checks.
@@ -55,7 +55,7 @@ enum class PictureFault : quint32
 };
 
 // Why the reader could not shut itself in; sent with PictureFault::NoSandbox.
-enum class SandboxFailure : quint32
+enum class SandboxFailure : std::uint32_t
 {
     None,
     NoNewPrivileges,
@@ -85,9 +85,10 @@ inline const char* sandboxFailureText(SandboxFailure failure)
 }
 
 // The reasons a picture reader may send.
-inline bool isReaderFault(quint32 fault)
+inline bool isReaderFault(std::uint32_t fault)
 {
-    return fault >= quint32(PictureFault::FileTooLarge) && fault <= quint32(PictureFault::NoSandbox);
+    return fault >= std::uint32_t(PictureFault::FileTooLarge) &&
+           fault <= std::uint32_t(PictureFault::NoSandbox);
 }
 
 // The refusals whose text names the picture's width and height.
@@ -138,19 +139,6 @@ inline const char* faultTemplate(PictureFault fault)
         // clang-format on
     }
     return "the picture could not be decoded";
-}
-
-// The reason as the user reads it; `details` fill the template's %1, %2.
-template <typename... Details> QString faultText(PictureFault fault, const Details&... details)
-{
-    const QString text = QString::fromUtf8(faultTemplate(fault));
-    // A size too large to be written down is told by the limit it passes.
-    if (fault == PictureFault::FarTooManyPixels)
-        return text.arg(MaxPicturePixels);
-    if constexpr (sizeof...(details) == 0)
-        return text;
-    else
-        return text.arg(details...);
 }
 
 } // namespace molvara

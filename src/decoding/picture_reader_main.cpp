@@ -1,19 +1,20 @@
 // The picture reader the window starts. It decodes JPEG, PNG and GIF itself, with libjpeg,
-// libpng and its own GIF decoder, and links nothing of Qt but Qt Core: these are the photographs
-// and screenshots people have, and it starts in a fraction of the time a reader with Qt Gui,
-// Qt Svg and libemf2svg takes. Every other picture it hands, before it has done anything else,
-// to the reader beside it that has them (qt_picture_reader_main.cpp).
+// libpng and its own GIF decoder, and links nothing of Qt: these are the photographs and
+// screenshots people have, and it starts in a fraction of the time a reader with Qt, Qt Svg and
+// libemf2svg takes. Every other picture it hands, before it has done anything else, to the
+// reader beside it that has them (qt_picture_reader_main.cpp).
 
 #include "decoding/mapped_file.h"
 #include "decoding/raster_checks.h"
 #include "decoding/raster_rows.h"
 #include "decoding/reader_process.h"
 
-#include <QByteArray>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -29,14 +30,14 @@ constexpr char OtherReaderName[] = "molvara-qt-picture-reader";
 
 // The other reader, in this reader's own folder: the window trusts this one, and a build or an
 // installation puts both in one place.
-QByteArray otherReaderPath()
+std::string otherReaderPath()
 {
     char self[PATH_MAX];
     const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0)
         return {};
-    const QByteArray path(self, length);
-    return path.left(path.lastIndexOf('/') + 1) + OtherReaderName;
+    const std::string path(self, size_t(length));
+    return path.substr(0, path.rfind('/') + 1) + OtherReaderName;
 }
 
 // Runs the other reader in this process, on the same standard input and with the same
@@ -44,9 +45,9 @@ QByteArray otherReaderPath()
 // given them up. Returns only if the other reader could not be run.
 void handOver(const PictureFile& file, char** argv)
 {
-    if (!file.mapping) {
+    if (!file.mapped) {
         const int copy = ::memfd_create("picture", MFD_CLOEXEC);
-        qsizetype written = 0;
+        std::ptrdiff_t written = 0;
         while (copy >= 0 && written < file.bytes.size()) {
             const ssize_t got =
                 ::write(copy, file.bytes.constData() + written, size_t(file.bytes.size() - written));
@@ -59,13 +60,12 @@ void handOver(const PictureFile& file, char** argv)
         if (copy < 0 || ::lseek(copy, 0, SEEK_SET) != 0 || ::dup2(copy, STDIN_FILENO) < 0)
             return;
     }
-    const QByteArray path = otherReaderPath();
-    if (path.isEmpty())
+    const std::string path = otherReaderPath();
+    if (path.empty())
         return;
-    argv[0] = const_cast<char*>(path.constData());
-    ::execv(path.constData(), argv);
-    std::fprintf(stderr, "cannot run the picture reader \"%s\": %s\n", path.constData(),
-                 std::strerror(errno));
+    argv[0] = const_cast<char*>(path.c_str());
+    ::execv(path.c_str(), argv);
+    std::fprintf(stderr, "cannot run the picture reader \"%s\": %s\n", path.c_str(), std::strerror(errno));
 }
 
 // Sends the rows on as they are decoded, a few hundred KiB at a time, while the next are
@@ -76,7 +76,7 @@ public:
     void begin(const PixelRows& rows) override
     {
         m_rows = rows; // shares the pixels, which the decoder goes on writing
-        m_batch = qMax(1, int(BatchBytes / rows.bytesPerLine()));
+        m_batch = std::max(1, int(BatchBytes / rows.bytesPerLine()));
         m_broken = !sendHeader(rows.size(), sentFormat());
     }
 
@@ -97,7 +97,7 @@ public:
     }
 
 private:
-    static constexpr qint64 BatchBytes = 256 * 1024;
+    static constexpr std::int64_t BatchBytes = 256 * 1024;
 
     PixelFormat sentFormat() const
     {
@@ -111,7 +111,7 @@ private:
         // The rows are this reader's own: made premultiplied where they lie.
         if (m_rows.format() == PixelFormat::Argb32)
             m_rows.premultiply(m_sent, count);
-        m_broken = !sendBytes(reinterpret_cast<const uchar*>(m_rows.row(m_sent)),
+        m_broken = !sendBytes(reinterpret_cast<const unsigned char*>(m_rows.row(m_sent)),
                               m_rows.bytesPerLine() * (count - m_sent));
         m_sent = count;
     }
@@ -130,12 +130,13 @@ int main(int argc, char** argv)
         return 1;
     // Mapped, not copied: its pages are read as decoding reaches them.
     const PictureFile file = readOpenFile(STDIN_FILENO);
-    const QByteArray format = file.fault == PictureFault::None ? rasterFormatOf(file.bytes) : QByteArray();
+    const std::string_view format =
+        file.fault == PictureFault::None ? rasterFormatOf(file.bytes) : std::string_view();
     if (file.fault == PictureFault::None && !file.bytes.isEmpty() && !readsRowsOf(format)) {
         handOver(file, argv);
         return 1;
     }
-    limitReaderResources(file.mapping ? file.bytes.size() : 0);
+    limitReaderResources(file.mapped ? file.bytes.size() : 0);
     if (file.fault != PictureFault::None)
         return sendRefusal(file.fault) ? 0 : 1;
     if (file.bytes.isEmpty())

@@ -7,6 +7,7 @@
 #include "decoding/pixel_rows_image.h"
 #include "decoding/reader_process.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <optional>
 #include <unistd.h>
@@ -23,10 +24,10 @@ namespace {
 bool send(const DecodedPicture& decoded)
 {
     if (decoded.fault != PictureFault::None)
-        return sendRefusal(decoded.fault, decoded.size);
+        return sendRefusal(decoded.fault, toPixelSize(decoded.size));
     const QImage image = decoded.image.convertToFormat(
         decoded.image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    return sendRows(image.size(), PixelFormat(image.format()), image.constBits());
+    return sendRows(toPixelSize(image.size()), PixelFormat(image.format()), image.constBits());
 }
 
 } // namespace
@@ -37,9 +38,10 @@ int main(int argc, char** argv)
         return 1;
     // Mapped, not copied: its pages are read as decoding reaches them.
     const PictureFile file = readOpenFile(STDIN_FILENO);
-    limitReaderResources(file.mapping ? file.bytes.size() : 0);
+    limitReaderResources(file.mapped ? file.bytes.size() : 0);
     if (file.fault != PictureFault::None)
         return sendRefusal(file.fault) ? 0 : 1;
+    const QByteArray bytes = QByteArray::fromRawData(file.bytes.constData(), file.bytes.size());
     // Fonts for the text in metafiles, with no display to talk to.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Every thread Qt starts gets an event loop; Qt's own needs only an eventfd, where GLib's
@@ -48,10 +50,13 @@ int main(int argc, char** argv)
     // Only text needs the application's fonts; a raster picture is decoded without one, which
     // spares the reader a platform plug-in at every start.
     std::optional<QGuiApplication> application;
-    if (looksLikeEmf(file.bytes))
+    if (looksLikeEmf(bytes))
         application.emplace(argc, argv);
-    shutReaderIn({loadWhatDecodingNeeds(file.bytes)});
-    const bool sent = send(decodePicture(file.bytes, shownArea(argc, argv)));
+    ReaderConfinement confinement;
+    for (const QString& folder : loadWhatDecodingNeeds(bytes))
+        confinement.readableFolders.push_back(QFile::encodeName(folder).toStdString());
+    shutReaderIn(confinement);
+    const bool sent = send(decodePicture(bytes, toQSize(shownArea(argc, argv))));
     // Nothing is left to put away, and Qt's teardown would set fontconfig up only to end it,
     // reading its files inside the sandbox.
     ::_exit(sent ? 0 : 1);

@@ -2,9 +2,9 @@
 
 #include "decoding/raster_checks.h"
 
-#include <QList>
-#include <QtEndian>
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
 #include <cstring>
@@ -18,20 +18,20 @@ namespace molvara {
 
 namespace {
 
-DecodedRows refused(PictureFault fault, QSize size = {})
+DecodedRows refused(PictureFault fault, PixelSize size = {})
 {
     return {PixelRows(), fault, size};
 }
 
-QSize keptSize(QSize size, QSize shown)
+PixelSize keptSize(PixelSize size, PixelSize shown)
 {
     return shown.isValid() ? size.boundedTo(shown) : size;
 }
 
 // An opaque pixel of these colours, as RGB32 holds it.
-constexpr quint32 opaque(int red, int green, int blue)
+constexpr std::uint32_t opaque(int red, int green, int blue)
 {
-    return 0xff000000u | quint32(red) << 16 | quint32(green) << 8 | quint32(blue);
+    return 0xff000000u | std::uint32_t(red) << 16 | std::uint32_t(green) << 8 | std::uint32_t(blue);
 }
 
 // ---- JPEG ----
@@ -76,7 +76,8 @@ bool readJpegHeader(JpegDecoder& decoder)
 }
 
 // Little-endian RGB32 is B, G, R, 255 in memory.
-constexpr J_COLOR_SPACE WireColourSpace = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+constexpr J_COLOR_SPACE WireColourSpace =
+    std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
 
 // Decodes the rows of `image` from the picture's top, each cut to the image's width.
 bool readJpegRows(JpegDecoder& decoder, PixelRows& image, RowSink* sink)
@@ -104,8 +105,8 @@ bool readJpegRows(JpegDecoder& decoder, PixelRows& image, RowSink* sink)
         const int y = int(info.output_scanline);
         if (jpeg_read_scanlines(&info, row, 1) != 1)
             return false;
-        quint32* out = image.row(y);
-        const uchar* in = row[0];
+        std::uint32_t* out = image.row(y);
+        const unsigned char* in = row[0];
         if (cmyk) {
             // Inverted, as Adobe's programs write it and Qt reads it.
             for (int x = 0; x < kept; ++x, in += 4) {
@@ -121,26 +122,26 @@ bool readJpegRows(JpegDecoder& decoder, PixelRows& image, RowSink* sink)
     return true;
 }
 
-qint64 jpegCoefficientBytes(const jpeg_decompress_struct& info)
+std::int64_t jpegCoefficientBytes(const jpeg_decompress_struct& info)
 {
-    qint64 blocks = 0;
+    std::int64_t blocks = 0;
     for (int i = 0; i < info.num_components; ++i) {
         const jpeg_component_info& component = info.comp_info[i];
         // Whole blocks of a whole number of MCU rows and columns, as libjpeg allocates them.
-        const qint64 columns = (qint64(component.width_in_blocks) + component.h_samp_factor - 1) /
-                               component.h_samp_factor * component.h_samp_factor;
-        const qint64 rows = (qint64(component.height_in_blocks) + component.v_samp_factor - 1) /
-                            component.v_samp_factor * component.v_samp_factor;
+        const std::int64_t columns = (std::int64_t(component.width_in_blocks) + component.h_samp_factor - 1) /
+                                     component.h_samp_factor * component.h_samp_factor;
+        const std::int64_t rows = (std::int64_t(component.height_in_blocks) + component.v_samp_factor - 1) /
+                                  component.v_samp_factor * component.v_samp_factor;
         blocks += columns * rows;
     }
-    return blocks * qint64(sizeof(JBLOCK));
+    return blocks * std::int64_t(sizeof(JBLOCK));
 }
 
 // ---- PNG ----
 
 struct PngSource
 {
-    const uchar* data;
+    const unsigned char* data;
     size_t size;
     size_t at;
     bool ranOut;
@@ -186,7 +187,7 @@ int readPngHeader(PngDecoder& decoder)
     png_set_expand(png);
     png_set_scale_16(png);
     png_set_gray_to_rgb(png);
-    const bool big = Q_BYTE_ORDER == Q_BIG_ENDIAN;
+    const bool big = std::endian::native == std::endian::big;
     if (big)
         png_set_swap_alpha(png);
     else
@@ -200,7 +201,7 @@ int readPngHeader(PngDecoder& decoder)
 
 // Reads the rows, pass by pass, keeping what falls inside `image`. Stops after the last kept
 // row of the last pass.
-bool readPngRows(PngDecoder& decoder, PixelRows& image, uchar* row, int passes, RowSink* sink)
+bool readPngRows(PngDecoder& decoder, PixelRows& image, unsigned char* row, int passes, RowSink* sink)
 {
     png_structp png = decoder.png;
     if (setjmp(png_jmpbuf(png)))
@@ -221,7 +222,7 @@ bool readPngRows(PngDecoder& decoder, PixelRows& image, uchar* row, int passes, 
         const int columnShift = interlaced ? PNG_PASS_COL_SHIFT(pass) : 0;
         const bool lastPass = pass == passes - 1;
         for (png_uint_32 r = 0; r < rows; ++r) {
-            const qint64 y = firstRow + qint64(r) * rowStep;
+            const std::int64_t y = firstRow + std::int64_t(r) * rowStep;
             if (lastPass && y >= keptHeight)
                 return true;
             if (y >= keptHeight) {
@@ -229,16 +230,16 @@ bool readPngRows(PngDecoder& decoder, PixelRows& image, uchar* row, int passes, 
                 continue;
             }
             png_read_row(png, row, nullptr);
-            quint32* out = image.row(int(y));
-            const auto* in = reinterpret_cast<const quint32*>(row);
+            std::uint32_t* out = image.row(int(y));
+            const auto* in = reinterpret_cast<const std::uint32_t*>(row);
             if (!interlaced) {
                 std::memcpy(out, in, size_t(keptWidth) * 4);
                 if (sink)
                     sink->decoded(int(y) + 1);
                 continue;
             }
-            for (qint64 x = firstColumn, i = 0; x < keptWidth && i < qint64(columns);
-                 x += qint64(1) << columnShift, ++i)
+            for (std::int64_t x = firstColumn, i = 0; x < keptWidth && i < std::int64_t(columns);
+                 x += std::int64_t(1) << columnShift, ++i)
                 out[x] = in[i];
         }
     }
@@ -247,84 +248,104 @@ bool readPngRows(PngDecoder& decoder, PixelRows& image, uchar* row, int passes, 
 
 // ---- GIF ----
 
-quint16 u16At(const QByteArray& bytes, qsizetype offset)
+std::uint16_t u16At(ByteView bytes, std::ptrdiff_t offset)
 {
-    return qFromLittleEndian<quint16>(bytes.constData() + offset);
+    return littleEndianAt<std::uint16_t>(bytes.constData() + offset);
 }
 
-qsizetype gifColourTableBytes(quint8 flags)
+std::ptrdiff_t gifColourTableBytes(std::uint8_t flags)
 {
-    return flags & 0x80 ? 3 * (qsizetype(2) << (flags & 0x07)) : 0;
+    return flags & 0x80 ? 3 * (std::ptrdiff_t(2) << (flags & 0x07)) : 0;
 }
 
 // The data sub-blocks of a frame, byte by byte where they lie in the file.
 class GifData
 {
 public:
-    GifData(const QByteArray& bytes, qsizetype offset) : m_bytes(bytes), m_next(offset) {}
+    GifData(ByteView bytes, std::ptrdiff_t offset) : m_bytes(bytes), m_next(offset) {}
     int next()
     {
         if (m_left == 0) {
             if (m_next >= m_bytes.size())
                 return -1;
-            m_left = quint8(m_bytes[m_next++]);
+            m_left = std::uint8_t(m_bytes[m_next++]);
             if (m_left == 0 || m_next + m_left > m_bytes.size())
                 return -1;
         }
         --m_left;
-        return quint8(m_bytes[m_next++]);
+        return std::uint8_t(m_bytes[m_next++]);
     }
 
 private:
-    const QByteArray& m_bytes;
-    qsizetype m_next;
-    qsizetype m_left = 0;
+    ByteView m_bytes;
+    std::ptrdiff_t m_next;
+    std::ptrdiff_t m_left = 0;
+};
+
+// Where a frame lies on its GIF's screen.
+struct GifPlace
+{
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    bool isEmpty() const { return width < 1 || height < 1; }
+    // The part that lies on a screen of `size`.
+    GifPlace within(PixelSize size) const
+    {
+        const int right = std::min(left + width, size.width);
+        const int bottom = std::min(top + height, size.height);
+        const int clampedLeft = std::min(left, size.width);
+        const int clampedTop = std::min(top, size.height);
+        return {clampedLeft, clampedTop, std::max(0, right - clampedLeft), std::max(0, bottom - clampedTop)};
+    }
 };
 
 // The first frame of a GIF, as found before its data.
 struct GifFrame
 {
-    QSize screen;
-    QRect place; // within the screen
+    PixelSize screen;
+    GifPlace place; // within the screen
     bool interlaced = false;
     int transparent = -1;
-    qsizetype table = -1; // offset of its colour table, local or global
+    std::ptrdiff_t table = -1; // offset of its colour table, local or global
     int colours = 0;
-    qsizetype data = -1; // the LZW code size, then the sub-blocks
+    std::ptrdiff_t data = -1; // the LZW code size, then the sub-blocks
 };
 
-std::optional<GifFrame> findFirstGifFrame(const QByteArray& bytes)
+std::optional<GifFrame> findFirstGifFrame(ByteView bytes)
 {
-    constexpr qsizetype ScreenEnd = 13;
+    constexpr std::ptrdiff_t ScreenEnd = 13;
     if (bytes.size() < ScreenEnd)
         return std::nullopt;
     GifFrame frame;
-    frame.screen = QSize(u16At(bytes, 6), u16At(bytes, 8));
-    const auto screenFlags = quint8(bytes[10]);
+    frame.screen = {u16At(bytes, 6), u16At(bytes, 8)};
+    const auto screenFlags = std::uint8_t(bytes[10]);
     if (screenFlags & 0x80) {
         frame.table = ScreenEnd;
         frame.colours = 2 << (screenFlags & 0x07);
     }
-    qsizetype offset = ScreenEnd + gifColourTableBytes(screenFlags);
+    std::ptrdiff_t offset = ScreenEnd + gifColourTableBytes(screenFlags);
     while (offset < bytes.size()) {
-        const auto introducer = quint8(bytes[offset++]);
+        const auto introducer = std::uint8_t(bytes[offset++]);
         if (introducer == 0x21) { // extension: a label, then sub-blocks
             if (offset + 1 >= bytes.size())
                 return std::nullopt;
-            const auto label = quint8(bytes[offset++]);
+            const auto label = std::uint8_t(bytes[offset++]);
             // Graphic control: size 4, flags, delay, transparent index.
             if (label == 0xF9 && offset + 5 <= bytes.size() && bytes[offset] == 4)
-                frame.transparent = (bytes[offset + 1] & 1) ? quint8(bytes[offset + 4]) : -1;
+                frame.transparent = (bytes[offset + 1] & 1) ? std::uint8_t(bytes[offset + 4]) : -1;
             while (offset < bytes.size() && bytes[offset] != 0)
-                offset += 1 + quint8(bytes[offset]);
+                offset += 1 + std::uint8_t(bytes[offset]);
             ++offset;
             continue;
         }
         if (introducer != 0x2C || offset + 9 > bytes.size())
             return std::nullopt;
-        frame.place = QRect(u16At(bytes, offset), u16At(bytes, offset + 2), u16At(bytes, offset + 4),
-                            u16At(bytes, offset + 6));
-        const auto flags = quint8(bytes[offset + 8]);
+        frame.place = {u16At(bytes, offset), u16At(bytes, offset + 2), u16At(bytes, offset + 4),
+                       u16At(bytes, offset + 6)};
+        const auto flags = std::uint8_t(bytes[offset + 8]);
         frame.interlaced = flags & 0x40;
         offset += 9;
         if (flags & 0x80) {
@@ -368,43 +389,44 @@ private:
 
 // Decodes the frame's LZW codes row by row into `image`, which holds the kept part of the
 // screen; stops after the last kept row, or at the first code no decoder could expand.
-void decodeGifRows(const QByteArray& bytes, const GifFrame& frame, PixelRows& image)
+void decodeGifRows(ByteView bytes, const GifFrame& frame, PixelRows& image)
 {
     constexpr int MaxCodeBits = 12;
-    const int minimumCodeSize = quint8(bytes[frame.data]);
+    const int minimumCodeSize = std::uint8_t(bytes[frame.data]);
     if (minimumCodeSize < 1 || minimumCodeSize >= MaxCodeBits)
         return;
-    quint32 palette[256];
+    std::uint32_t palette[256];
     for (int i = 0; i < 256; ++i) {
-        const qsizetype at = frame.table + 3 * qsizetype(i);
-        palette[i] = i < frame.colours && frame.table >= 0
-                         ? opaque(quint8(bytes[at]), quint8(bytes[at + 1]), quint8(bytes[at + 2]))
-                         : 0;
+        const std::ptrdiff_t at = frame.table + 3 * std::ptrdiff_t(i);
+        palette[i] =
+            i < frame.colours && frame.table >= 0
+                ? opaque(std::uint8_t(bytes[at]), std::uint8_t(bytes[at + 1]), std::uint8_t(bytes[at + 2]))
+                : 0;
     }
     const int clear = 1 << minimumCodeSize;
     const int end = clear + 1;
-    std::array<quint16, 1 << MaxCodeBits> prefix{};
-    std::array<quint8, 1 << MaxCodeBits> suffix{};
-    std::array<quint8, (1 << MaxCodeBits) + 1> stack{};
+    std::array<std::uint16_t, 1 << MaxCodeBits> prefix{};
+    std::array<std::uint8_t, 1 << MaxCodeBits> suffix{};
+    std::array<std::uint8_t, (1 << MaxCodeBits) + 1> stack{};
     for (int i = 0; i < clear; ++i)
-        suffix[size_t(i)] = quint8(i);
+        suffix[size_t(i)] = std::uint8_t(i);
     int codeBits = minimumCodeSize + 1;
     int next = clear + 2;
     int previous = -1;
-    quint8 first = 0;
-    quint32 buffer = 0;
+    std::uint8_t first = 0;
+    std::uint32_t buffer = 0;
     int buffered = 0;
     GifData data(bytes, frame.data + 1);
-    GifRowOrder order(frame.place.height(), frame.interlaced);
-    std::vector<quint8> row(size_t(frame.place.width()));
+    GifRowOrder order(frame.place.height, frame.interlaced);
+    std::vector<std::uint8_t> row(size_t(frame.place.width));
     int x = 0;
-    const int keptRows = image.height() - frame.place.top();
+    const int keptRows = image.height() - frame.place.top;
     // The kept columns of the frame, from its left edge.
-    const int keptColumns = qBound(0, image.width() - frame.place.left(), frame.place.width());
+    const int keptColumns = std::clamp(image.width() - frame.place.left, 0, frame.place.width);
     const auto emitRow = [&] {
         const int y = order.row();
         if (y < keptRows) {
-            quint32* out = image.row(frame.place.top() + y) + frame.place.left();
+            std::uint32_t* out = image.row(frame.place.top + y) + frame.place.left;
             for (int i = 0; i < keptColumns; ++i)
                 if (row[size_t(i)] != frame.transparent)
                     out[i] = palette[row[size_t(i)]];
@@ -418,7 +440,7 @@ void decodeGifRows(const QByteArray& bytes, const GifFrame& frame, PixelRows& im
             const int byte = data.next();
             if (byte < 0)
                 return;
-            buffer |= quint32(byte) << buffered;
+            buffer |= std::uint32_t(byte) << buffered;
             buffered += 8;
         }
         const int code = int(buffer & ((1u << codeBits) - 1));
@@ -446,10 +468,10 @@ void decodeGifRows(const QByteArray& bytes, const GifFrame& frame, PixelRows& im
             stack[size_t(depth++)] = suffix[size_t(expand)];
             expand = prefix[size_t(expand)];
         }
-        first = quint8(expand);
+        first = std::uint8_t(expand);
         stack[size_t(depth++)] = first;
         if (previous >= 0 && next < (1 << MaxCodeBits)) {
-            prefix[size_t(next)] = quint16(previous);
+            prefix[size_t(next)] = std::uint16_t(previous);
             suffix[size_t(next)] = first;
             if (++next == 1 << codeBits && codeBits < MaxCodeBits)
                 ++codeBits;
@@ -457,21 +479,15 @@ void decodeGifRows(const QByteArray& bytes, const GifFrame& frame, PixelRows& im
         previous = code;
         while (depth > 0 && !stop()) {
             row[size_t(x++)] = stack[size_t(--depth)];
-            if (x == frame.place.width())
+            if (x == frame.place.width)
                 emitRow();
         }
     }
 }
 
-// ---- BMP ----
-
-constexpr qsizetype BmpFileHeader = 14;
-// Palettes and bit fields lie between the headers and the pixels; more is no BMP of ours.
-constexpr quint32 MaxBmpPixelOffset = 1 << 20;
-
 } // namespace
 
-DecodedRows readJpeg(const QByteArray& bytes, QSize shown, RowSink* sink)
+DecodedRows readJpeg(ByteView bytes, PixelSize shown, RowSink* sink)
 {
     JpegDecoder decoder{};
     decoder.info.err = jpeg_std_error(&decoder.errors.manager);
@@ -483,26 +499,26 @@ DecodedRows readJpeg(const QByteArray& bytes, QSize shown, RowSink* sink)
         jpeg_decompress_struct* info;
         ~Destroy() { jpeg_destroy_decompress(info); }
     } const destroy{&decoder.info};
-    jpeg_mem_src(&decoder.info, reinterpret_cast<const uchar*>(bytes.constData()),
+    jpeg_mem_src(&decoder.info, reinterpret_cast<const unsigned char*>(bytes.constData()),
                  static_cast<unsigned long>(bytes.size()));
     if (!readJpegHeader(decoder))
         return refused(PictureFault::NotAPicture);
-    const QSize size{int(decoder.info.image_width), int(decoder.info.image_height)};
+    const PixelSize size{int(decoder.info.image_width), int(decoder.info.image_height)};
     if (size.isEmpty())
         return refused(PictureFault::NotAPicture);
-    const QSize kept = keptSize(size, shown);
+    const PixelSize kept = keptSize(size, shown);
     // libjpeg tells of data that ends in the rows it decodes. A picture decoded to its last row
     // is also walked to its end marker; below the kept rows, the rest of a large file is left
     // unread, as what is shown is whole.
-    if (kept.height() == size.height() && !jpegIsComplete(bytes))
+    if (kept.height == size.height && !jpegIsComplete(bytes))
         return refused(PictureFault::CutShort);
     // Every row is entropy decoded at its full width, down to the last kept one.
-    if (tooManyPixels(kept) || qint64(size.width()) * kept.height() > MaxDecodedPixels)
+    if (tooManyPixels(kept) || std::int64_t(size.width) * kept.height > MaxDecodedPixels)
         return refused(PictureFault::TooManyPixels, size);
     if (jpeg_has_multiple_scans(&decoder.info) &&
         jpegCoefficientBytes(decoder.info) > MaxJpegCoefficientBytes)
         return refused(PictureFault::ProgressiveTooLarge, size);
-    decoder.info.mem->max_memory_to_use = long(MaxJpegCoefficientBytes + (qint64(64) << 20));
+    decoder.info.mem->max_memory_to_use = long(MaxJpegCoefficientBytes + (std::int64_t(64) << 20));
     PixelRows image(kept, PixelFormat::Rgb32);
     if (image.isNull())
         return refused(PictureFault::TooManyPixels, size);
@@ -515,7 +531,7 @@ DecodedRows readJpeg(const QByteArray& bytes, QSize shown, RowSink* sink)
     return {image, PictureFault::None, {}};
 }
 
-DecodedRows readPng(const QByteArray& bytes, QSize shown, RowSink* sink)
+DecodedRows readPng(ByteView bytes, PixelSize shown, RowSink* sink)
 {
     PngDecoder decoder;
     decoder.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, pngWarned);
@@ -524,51 +540,53 @@ DecodedRows readPng(const QByteArray& bytes, QSize shown, RowSink* sink)
     decoder.info = png_create_info_struct(decoder.png);
     if (!decoder.info)
         return refused(PictureFault::Undecodable);
-    decoder.source = {reinterpret_cast<const uchar*>(bytes.constData()), size_t(bytes.size()), 0, false};
+    decoder.source = {reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()), 0,
+                      false};
     png_set_read_fn(decoder.png, &decoder.source, readPngBytes);
     const int passes = readPngHeader(decoder);
     if (passes == 0)
         return refused(decoder.source.ranOut ? PictureFault::CutShort : PictureFault::NotAPicture);
     const png_uint_32 width = png_get_image_width(decoder.png, decoder.info);
     const png_uint_32 height = png_get_image_height(decoder.png, decoder.info);
-    const QSize size{int(width), int(height)};
-    const QSize kept = keptSize(size, shown);
+    const PixelSize size{int(width), int(height)};
+    const PixelSize kept = keptSize(size, shown);
     // An interlaced picture is read whole; another down to its last kept row.
-    const qint64 rowsRead = passes > 1 ? qint64(height) : kept.height();
-    if (tooManyPixels(kept) || width > MaxRowPixels || qint64(width) * rowsRead > MaxDecodedPixels)
+    const std::int64_t rowsRead = passes > 1 ? std::int64_t(height) : kept.height;
+    if (tooManyPixels(kept) || width > MaxRowPixels || std::int64_t(width) * rowsRead > MaxDecodedPixels)
         return refused(PictureFault::TooManyPixels, size);
     const bool alpha = (png_get_color_type(decoder.png, decoder.info) & PNG_COLOR_MASK_ALPHA) ||
                        png_get_valid(decoder.png, decoder.info, PNG_INFO_tRNS);
     PixelRows image(kept, alpha ? PixelFormat::Argb32 : PixelFormat::Rgb32);
-    QByteArray row(qsizetype(width) * 4, Qt::Uninitialized);
-    if (image.isNull() || row.isNull())
+    std::vector<unsigned char> row;
+    row.resize(size_t(width) * 4);
+    if (image.isNull())
         return refused(PictureFault::TooManyPixels, size);
     if (sink)
         sink->begin(image);
-    if (!readPngRows(decoder, image, reinterpret_cast<uchar*>(row.data()), passes, sink))
+    if (!readPngRows(decoder, image, row.data(), passes, sink))
         return refused(decoder.source.ranOut ? PictureFault::CutShort : PictureFault::Undecodable);
     return {image, PictureFault::None, {}};
 }
 
-DecodedRows readGif(const QByteArray& bytes, QSize shown, RowSink* sink)
+DecodedRows readGif(ByteView bytes, PixelSize shown, RowSink* sink)
 {
     std::optional<GifFrame> frame = findFirstGifFrame(bytes);
     if (!frame)
         return refused(PictureFault::NotAPicture);
     if (frame->screen.isEmpty())
-        frame->screen = QSize(frame->place.right() + 1, frame->place.bottom() + 1);
+        frame->screen = {frame->place.left + frame->place.width, frame->place.top + frame->place.height};
     // A frame reaching past the screen is cut at its edge.
-    frame->place = frame->place.intersected(QRect(QPoint(0, 0), frame->screen));
+    frame->place = frame->place.within(frame->screen);
     if (frame->screen.isEmpty())
         return refused(PictureFault::NotAPicture);
     if (!gifHoldsItsFrames(bytes))
         return refused(PictureFault::CutShort);
-    const QSize size = frame->screen;
-    const QSize kept = keptSize(size, shown);
-    const qint64 rowsRead = frame->interlaced
-                                ? frame->place.height()
-                                : qBound(0, kept.height() - frame->place.top(), frame->place.height());
-    if (tooManyPixels(kept) || qint64(frame->place.width()) * rowsRead > MaxDecodedPixels)
+    const PixelSize size = frame->screen;
+    const PixelSize kept = keptSize(size, shown);
+    const std::int64_t rowsRead = frame->interlaced
+                                      ? frame->place.height
+                                      : std::clamp(kept.height - frame->place.top, 0, frame->place.height);
+    if (tooManyPixels(kept) || std::int64_t(frame->place.width) * rowsRead > MaxDecodedPixels)
         return refused(PictureFault::TooManyPixels, size);
     PixelRows image(kept, frame->transparent >= 0 ? PixelFormat::Argb32 : PixelFormat::Rgb32);
     if (image.isNull())
@@ -582,12 +600,12 @@ DecodedRows readGif(const QByteArray& bytes, QSize shown, RowSink* sink)
     return {image, PictureFault::None, {}};
 }
 
-bool readsRowsOf(const QByteArray& format)
+bool readsRowsOf(std::string_view format)
 {
     return format == "jpeg" || format == "png" || format == "gif";
 }
 
-DecodedRows readRows(const QByteArray& format, const QByteArray& bytes, QSize shown, RowSink* sink)
+DecodedRows readRows(std::string_view format, ByteView bytes, PixelSize shown, RowSink* sink)
 {
     if (format == "jpeg")
         return readJpeg(bytes, shown, sink);
@@ -596,66 +614,6 @@ DecodedRows readRows(const QByteArray& format, const QByteArray& bytes, QSize sh
     if (format == "gif")
         return readGif(bytes, shown, sink);
     return refused(PictureFault::NotAPicture);
-}
-
-QByteArray keptPartOfBmp(const QByteArray& bytes, QSize shown)
-{
-    const char* data = bytes.constData();
-    if (bytes.size() < BmpFileHeader + 16)
-        return {};
-    const quint32 pixelOffset = qFromLittleEndian<quint32>(data + 10);
-    const quint32 headerSize = qFromLittleEndian<quint32>(data + BmpFileHeader);
-    const bool core = headerSize == 12;
-    if (!(core || (headerSize >= 40 && headerSize <= 124)) || pixelOffset > MaxBmpPixelOffset ||
-        pixelOffset < BmpFileHeader + headerSize || pixelOffset > quint64(bytes.size()))
-        return {};
-    qint64 width = 0;
-    qint64 height = 0;
-    int bitsPerPixel = 0;
-    quint32 compression = 0;
-    if (core) {
-        width = qFromLittleEndian<quint16>(data + 18);
-        height = qFromLittleEndian<quint16>(data + 20);
-        bitsPerPixel = qFromLittleEndian<quint16>(data + 24);
-    } else {
-        width = qFromLittleEndian<qint32>(data + 18);
-        height = qFromLittleEndian<qint32>(data + 22);
-        bitsPerPixel = qFromLittleEndian<quint16>(data + 28);
-        compression = qFromLittleEndian<quint32>(data + 30);
-    }
-    constexpr quint32 Plain = 0, BitFields = 3, AlphaBitFields = 6;
-    const bool topDown = height < 0;
-    height = qAbs(height);
-    if ((compression != Plain && compression != BitFields && compression != AlphaBitFields) || width <= 0 ||
-        height <= 0 || height > INT_MAX || !QList<int>{1, 4, 8, 16, 24, 32}.contains(bitsPerPixel))
-        return {};
-    const QSize kept = keptSize(QSize(int(qMin<qint64>(width, INT_MAX)), int(height)), shown);
-    const qint64 rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
-    const qint64 keptRowBytes = (qint64(kept.width()) * bitsPerPixel + 31) / 32 * 4;
-
-    QByteArray part = bytes.left(pixelOffset);
-    part.reserve(pixelOffset + keptRowBytes * kept.height());
-    char* header = part.data();
-    if (core) {
-        qToLittleEndian<quint16>(quint16(kept.width()), header + 18);
-        qToLittleEndian<quint16>(quint16(kept.height()), header + 20);
-    } else {
-        qToLittleEndian<qint32>(kept.width(), header + 18);
-        qToLittleEndian<qint32>(topDown ? -kept.height() : kept.height(), header + 22);
-        qToLittleEndian<quint32>(quint32(keptRowBytes * kept.height()), header + 34);
-    }
-    // Stored in the file's own order: top row first, or bottom row first.
-    for (int stored = 0; stored < kept.height(); ++stored) {
-        const qint64 pictureRow = topDown ? stored : kept.height() - 1 - stored;
-        const qint64 fileRow = topDown ? pictureRow : height - 1 - pictureRow;
-        const qint64 at = pixelOffset + fileRow * rowBytes;
-        const qint64 present = qBound<qint64>(0, bytes.size() - at, keptRowBytes);
-        if (present > 0)
-            part.append(data + at, qsizetype(present));
-        part.append(qsizetype(keptRowBytes - present), '\0');
-    }
-    qToLittleEndian<quint32>(quint32(part.size()), part.data() + 2);
-    return part;
 }
 
 } // namespace molvara

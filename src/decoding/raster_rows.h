@@ -1,9 +1,10 @@
 #pragma once
 
+#include "decoding/byte_view.h"
 #include "decoding/pixel_rows.h"
 
-#include <QByteArray>
-#include <QRect>
+#include <cstdint>
+#include <string_view>
 
 namespace molvara {
 
@@ -26,34 +27,29 @@ public:
 // up to the picture's blocks). A file that ends in the rows decoded is refused as cut short; one
 // cut below them shows its kept part, which is whole. A progressive JPEG needs all of its
 // coefficients at once; one whose coefficients would not fit in the reader's memory is refused.
-DecodedRows readJpeg(const QByteArray& bytes, QSize shown, RowSink* sink = nullptr);
+DecodedRows readJpeg(ByteView bytes, PixelSize shown, RowSink* sink = nullptr);
 
 // libpng: the rows down to the last one kept. An interlaced PNG spreads every row over seven
 // passes, so all of it is read, but only the kept part of each pass is stored.
-DecodedRows readPng(const QByteArray& bytes, QSize shown, RowSink* sink = nullptr);
+DecodedRows readPng(ByteView bytes, PixelSize shown, RowSink* sink = nullptr);
 
 // The first frame of a GIF, decoded from its LZW codes down to the last row kept (an interlaced
 // frame through all its passes), on its screen: black, or transparent where the frame has a
 // transparent colour, outside the frame.
-DecodedRows readGif(const QByteArray& bytes, QSize shown, RowSink* sink = nullptr);
+DecodedRows readGif(ByteView bytes, PixelSize shown, RowSink* sink = nullptr);
 
 // True for the formats read here, as rasterFormatOf names them: JPEG, PNG and GIF.
-bool readsRowsOf(const QByteArray& format);
+bool readsRowsOf(std::string_view format);
 
 // The picture in `bytes`, of a format read here, decoded by its format's reader above.
-DecodedRows readRows(const QByteArray& format, const QByteArray& bytes, QSize shown, RowSink* sink = nullptr);
-
-// An uncompressed BMP reduced to its kept part: the rows it needs, found by their offsets,
-// with only the bytes of the kept columns, in a BMP of its own. Empty for the BMPs whose rows
-// cannot be found by offset (run-length coded, embedded JPEG or PNG, unknown headers).
-QByteArray keptPartOfBmp(const QByteArray& bytes, QSize shown);
+DecodedRows readRows(std::string_view format, ByteView bytes, PixelSize shown, RowSink* sink = nullptr);
 
 // Rows times width a decoder may go through for one picture: what the CPU limit allows with
 // room to spare. A picture that would need more is refused as too large, whatever is shown.
-inline constexpr qint64 MaxDecodedPixels = qint64(256) << 20;
+inline constexpr std::int64_t MaxDecodedPixels = std::int64_t(256) << 20;
 // The widest row kept in memory while decoding, at up to 8 bytes a pixel.
-inline constexpr qint64 MaxRowPixels = qint64(4) << 20;
+inline constexpr std::int64_t MaxRowPixels = std::int64_t(4) << 20;
 // What a progressive JPEG's coefficients may take: 128 bytes for every 8 x 8 block.
-inline constexpr qint64 MaxJpegCoefficientBytes = qint64(384) << 20;
+inline constexpr std::int64_t MaxJpegCoefficientBytes = std::int64_t(384) << 20;
 
 } // namespace molvara

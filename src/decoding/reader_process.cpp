@@ -3,9 +3,12 @@
 #include "decoding/decoded_picture_wire.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -62,7 +65,7 @@ void closeInheritedDescriptors()
         ::close(int(descriptor));
 }
 
-bool writeAll(const void* data, qint64 size)
+bool writeAll(const void* data, std::int64_t size)
 {
     const char* next = static_cast<const char*>(data);
     while (size > 0) {
@@ -92,58 +95,62 @@ bool writeAll(const void* data, qint64 size)
 // The window, asked before the sandbox closes: getppid is not allowed after.
 pid_t theWindow = 0;
 
+std::string environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
 ReaderConfinement trialConfinement(ReaderConfinement confinement)
 {
     theWindow = ::getppid();
-    bool given = false;
-    const int landlock = qEnvironmentVariableIntValue("MOLVARA_READER_LANDLOCK", &given);
-    if (given)
-        confinement.landlock = landlock;
-    confinement.namespaces = !qEnvironmentVariableIsSet("MOLVARA_READER_NO_NAMESPACES");
-    const QByteArray failing = qgetenv("MOLVARA_READER_FAIL_LANDLOCK");
+    if (const char* landlock = std::getenv("MOLVARA_READER_LANDLOCK"); landlock && *landlock)
+        confinement.landlock = std::atoi(landlock);
+    confinement.namespaces = !std::getenv("MOLVARA_READER_NO_NAMESPACES");
+    const std::string failing = environment("MOLVARA_READER_FAIL_LANDLOCK");
     if (failing == "ruleset")
         confinement.failLandlockAt = SandboxFailure::LandlockRuleset;
     else if (failing == "rule")
         confinement.failLandlockAt = SandboxFailure::LandlockRule;
     else if (failing == "restrict")
         confinement.failLandlockAt = SandboxFailure::LandlockRestrict;
-    if (qgetenv("MOLVARA_READER_TRY") == "second-thread")
+    if (environment("MOLVARA_READER_TRY") == "second-thread")
         std::thread([] { ::pause(); }).detach();
     return confinement;
 }
 
-void writeToStandardError(const QByteArray& bytes, qint64 times)
+void writeToStandardError(const std::string& bytes, std::int64_t times)
 {
-    for (qint64 i = 0; i < times; ++i)
-        if (::write(STDERR_FILENO, bytes.constData(), size_t(bytes.size())) < 0)
+    for (std::int64_t i = 0; i < times; ++i)
+        if (::write(STDERR_FILENO, bytes.data(), bytes.size()) < 0)
             return;
 }
 
 // An answer of the size named, whatever the window asked for: the header, then rows of grey.
-void answerWithSize(qint32 width, qint32 height)
+void answerWithSize(std::int32_t width, std::int32_t height)
 {
     DecodedPictureHeader header;
     header.width = width;
     header.height = height;
-    header.format = qint32(PixelFormat::Rgb32);
+    header.format = std::int32_t(PixelFormat::Rgb32);
     writeAll(&header, sizeof header);
-    const QByteArray row(qsizetype(wireRowBytes(width)), '\x80');
-    for (qint32 y = 0; y < height && writeAll(row.constData(), row.size()); ++y) {
+    const std::string row(size_t(wireRowBytes(width)), '\x80');
+    for (std::int32_t y = 0; y < height && writeAll(row.data(), std::int64_t(row.size())); ++y) {
     }
     ::_exit(0);
 }
 
 void tryWhatTheSandboxForbids()
 {
-    const QByteArray trial = qgetenv("MOLVARA_READER_TRY");
-    const QByteArray file = qgetenv("MOLVARA_READER_TRY_FILE");
-    const pid_t victim = pid_t(qEnvironmentVariableIntValue("MOLVARA_READER_TRY_PID"));
+    const std::string trial = environment("MOLVARA_READER_TRY");
+    const std::string file = environment("MOLVARA_READER_TRY_FILE");
+    const pid_t victim = pid_t(std::atoi(environment("MOLVARA_READER_TRY_PID").c_str()));
     if (trial == "socket")
         ::socket(AF_INET, SOCK_STREAM, 0);
     else if (trial == "open-for-writing")
-        ::open(file.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     else if (trial == "create-read-only")
-        ::open(file.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+        ::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
     else if (trial == "run-a-program")
         ::execl("/bin/true", "true", static_cast<char*>(nullptr));
     else if (trial == "fork")
@@ -154,11 +161,10 @@ void tryWhatTheSandboxForbids()
         ::kill(theWindow, SIGCONT);
     else if (trial == "executable-memory")
         ::mmap(nullptr, 4096, PROT_READ | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    else if (trial == "read-outside" && ::open(file.constData(), O_RDONLY | O_CLOEXEC) >= 0)
+    else if (trial == "read-outside" && ::open(file.c_str(), O_RDONLY | O_CLOEXEC) >= 0)
         ::_exit(97);
     else if (trial == "read-window-memory" &&
-             ::open(QByteArray("/proc/" + QByteArray::number(theWindow) + "/mem").constData(),
-                    O_RDONLY | O_CLOEXEC) >= 0)
+             ::open(("/proc/" + std::to_string(theWindow) + "/mem").c_str(), O_RDONLY | O_CLOEXEC) >= 0)
         ::_exit(97);
     // The pipe to the window made to signal another process when the window reads it.
     else if (trial == "pipe-owner")
@@ -171,7 +177,7 @@ void tryWhatTheSandboxForbids()
     else if (trial == "lease")
         ::fcntl(STDIN_FILENO, F_SETLEASE, F_RDLCK);
     else if (trial == "flood-standard-error")
-        writeToStandardError(QByteArray(1 << 20, 'x'), 256);
+        writeToStandardError(std::string(1 << 20, 'x'), 256);
     else if (trial == "escape-sequences")
         writeToStandardError("\x1b]0;owned\x07\x1b[2J\x1b[31mred\rtext\x1b[0m\n", 1);
     else if (trial == "oversized-answer")
@@ -185,22 +191,30 @@ bool parentIsTheStarter(int argc, char** argv)
 {
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--parent") == 0)
-            return QByteArray(argv[i + 1]).toLongLong() == ::getppid();
+            return std::atoll(argv[i + 1]) == ::getppid();
     return true;
 }
 
 } // namespace
 
-QSize shownArea(int argc, char** argv)
+PixelSize shownArea(int argc, char** argv)
 {
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--shown") != 0)
             continue;
-        const QList<QByteArray> sides = QByteArray(argv[i + 1]).split('x');
-        bool wide = false;
-        bool high = false;
-        const QSize shown = sides.size() == 2 ? QSize(sides[0].toInt(&wide), sides[1].toInt(&high)) : QSize();
-        return wide && high && shown.isValid() ? shown : QSize();
+        // "WxH", two numbers and nothing else.
+        const char* text = argv[i + 1];
+        char* end = nullptr;
+        errno = 0;
+        const long width = std::strtol(text, &end, 10);
+        if (end == text || *end != 'x' || errno != 0)
+            return {};
+        const char* second = end + 1;
+        const long height = std::strtol(second, &end, 10);
+        if (end == second || *end != '\0' || errno != 0 || width < 0 || height < 0 || width > INT_MAX ||
+            height > INT_MAX)
+            return {};
+        return {int(width), int(height)};
     }
     return {};
 }
@@ -217,7 +231,7 @@ bool beginReading(int argc, char** argv)
     return true;
 }
 
-void limitReaderResources(qint64 mappedBytes)
+void limitReaderResources(std::int64_t mappedBytes)
 {
 #ifndef MOLVARA_ADDRESS_SANITIZER
     limit(RLIMIT_AS, AddressSpaceBytes + rlim_t(mappedBytes), AddressSpaceBytes + rlim_t(mappedBytes));
@@ -240,29 +254,29 @@ void shutReaderIn(ReaderConfinement confinement)
 #endif
 }
 
-bool sendRefusal(PictureFault fault, QSize size, SandboxFailure sandbox)
+bool sendRefusal(PictureFault fault, PixelSize size, SandboxFailure sandbox)
 {
     DecodedPictureHeader header;
-    header.fault = quint32(fault);
-    header.detail = quint32(sandbox);
+    header.fault = std::uint32_t(fault);
+    header.detail = std::uint32_t(sandbox);
     // The window takes a size with the refusals that name one only.
     if (faultNamesSize(fault)) {
-        header.width = size.width();
-        header.height = size.height();
+        header.width = size.width;
+        header.height = size.height;
     }
     return writeAll(&header, sizeof header);
 }
 
-bool sendHeader(QSize size, PixelFormat format)
+bool sendHeader(PixelSize size, PixelFormat format)
 {
     DecodedPictureHeader header;
-    header.width = size.width();
-    header.height = size.height();
-    header.format = qint32(format);
+    header.width = size.width;
+    header.height = size.height;
+    header.format = std::int32_t(format);
     return writeAll(&header, sizeof header);
 }
 
-bool sendBytes(const uchar* bytes, qint64 count)
+bool sendBytes(const unsigned char* bytes, std::int64_t count)
 {
     return writeAll(bytes, count);
 }
@@ -270,13 +284,13 @@ bool sendBytes(const uchar* bytes, qint64 count)
 bool sendEnd(PictureFault fault)
 {
     DecodedPictureEnd end;
-    end.fault = quint32(fault);
+    end.fault = std::uint32_t(fault);
     return writeAll(&end, sizeof end);
 }
 
-bool sendRows(QSize size, PixelFormat format, const uchar* rows)
+bool sendRows(PixelSize size, PixelFormat format, const unsigned char* rows)
 {
-    return sendHeader(size, format) && sendBytes(rows, wireRowBytes(size.width()) * size.height()) &&
+    return sendHeader(size, format) && sendBytes(rows, wireRowBytes(size.width) * size.height) &&
            sendEnd(PictureFault::None);
 }
 

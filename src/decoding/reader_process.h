@@ -4,7 +4,7 @@
 #include "decoding/pixel_rows.h"
 #include "decoding/reader_sandbox.h"
 
-#include <QSize>
+#include <cstdint>
 
 // The steps both picture readers take around their decoding: the one that decodes JPEG, PNG
 // and GIF itself, and the one it hands every other picture to. Each reader decodes the picture
@@ -21,22 +21,22 @@ namespace molvara {
 bool beginReading(int argc, char** argv);
 
 // Bounds the reader's CPU time and, beside the picture file's mapping, its memory.
-void limitReaderResources(qint64 mappedBytes);
+void limitReaderResources(std::int64_t mappedBytes);
 
 // "--shown WxH": the largest part of a picture the window can show, in pixels; the rest is not
 // sent. Without it (run by hand) the whole picture is.
-QSize shownArea(int argc, char** argv);
+PixelSize shownArea(int argc, char** argv);
 
 // Shuts the reader in. A reader that cannot answers so, with the reason, and ends.
 void shutReaderIn(ReaderConfinement confinement);
 
 // The answers (decoded_picture_wire.h): a refusal, with the size it names if any; or a header,
 // the rows' bytes, perhaps in parts, and an end that says whether all of them were decoded.
-bool sendRefusal(PictureFault fault, QSize size = {}, SandboxFailure sandbox = SandboxFailure::None);
-bool sendHeader(QSize size, PixelFormat format);
-bool sendBytes(const uchar* bytes, qint64 count);
+bool sendRefusal(PictureFault fault, PixelSize size = {}, SandboxFailure sandbox = SandboxFailure::None);
+bool sendHeader(PixelSize size, PixelFormat format);
+bool sendBytes(const unsigned char* bytes, std::int64_t count);
 bool sendEnd(PictureFault fault);
 // Header, rows and end at once, for rows decoded whole.
-bool sendRows(QSize size, PixelFormat format, const uchar* rows);
+bool sendRows(PixelSize size, PixelFormat format, const unsigned char* rows);
 
 } // namespace molvara

@@ -1,15 +1,16 @@
 #include "reader_sandbox.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <linux/landlock.h>
 #include <sched.h>
 #include <seccomp.h>
+#include <string>
 #include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
@@ -76,10 +77,11 @@ private:
 };
 
 // The step that failed, with what the kernel said, for the window's report.
-SandboxFailure failure(SandboxFailure step, const char* what, const QByteArray& where = {}, int error = errno)
+SandboxFailure failure(SandboxFailure step, const char* what, const std::string& where = {},
+                       int error = errno)
 {
     std::fprintf(stderr, "molvara-picture-reader: cannot shut itself in: %s%s%s: %s\n", what,
-                 where.isEmpty() ? "" : " ", where.constData(), std::strerror(error));
+                 where.empty() ? "" : " ", where.c_str(), std::strerror(error));
     return step;
 }
 
@@ -94,14 +96,12 @@ bool hasOnlyItsOwnThreads()
 #else
     constexpr int Allowed = 1;
 #endif
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("Threads:")) {
-            bool isNumber = false;
-            const int threads = line.mid(8).trimmed().toInt(&isNumber);
-            return isNumber && threads <= Allowed;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("Threads:")) {
+            char* end = nullptr;
+            const long threads = std::strtol(line.c_str() + 8, &end, 10);
+            return end != line.c_str() + 8 && threads >= 1 && threads <= Allowed;
         }
     return false;
 }
@@ -134,9 +134,8 @@ SandboxFailure confineFilesWithLandlock(const ReaderConfinement& confinement)
         ::syscall(SYS_landlock_create_ruleset, &attributes, breakRuleset ? size_t(1) : attributesSize, 0)));
     if (ruleset.value() < 0)
         return failure(SandboxFailure::LandlockRuleset, "landlock_create_ruleset");
-    for (const QString& folder : confinement.readableFolders) {
-        const QByteArray name = QFile::encodeName(folder);
-        const Descriptor path(::open(name.constData(), O_PATH | O_CLOEXEC));
+    for (const std::string& name : confinement.readableFolders) {
+        const Descriptor path(::open(name.c_str(), O_PATH | O_CLOEXEC));
         struct stat status
         {
         };
@@ -155,10 +154,10 @@ SandboxFailure confineFilesWithLandlock(const ReaderConfinement& confinement)
     return SandboxFailure::None;
 }
 
-bool writeWhole(const char* path, const QByteArray& text)
+bool writeWhole(const char* path, const std::string& text)
 {
     const Descriptor file(::open(path, O_WRONLY | O_CLOEXEC));
-    return file.value() >= 0 && ::write(file.value(), text.constData(), size_t(text.size())) == text.size();
+    return file.value() >= 0 && ::write(file.value(), text.data(), text.size()) == ssize_t(text.size());
 }
 
 // The mount flags a bind mount of `path` must keep: in a user namespace, those of the original
@@ -187,8 +186,8 @@ SandboxFailure confineFilesWithNamespaces(const ReaderConfinement& confinement)
 {
     if (!confinement.namespaces)
         return failure(SandboxFailure::NoNamespace, "unshare", {}, ENOSYS);
-    const QByteArray user = QByteArray::number(::getuid());
-    const QByteArray group = QByteArray::number(::getgid());
+    const std::string user = std::to_string(::getuid());
+    const std::string group = std::to_string(::getgid());
     if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
         return failure(SandboxFailure::NoNamespace, "unshare");
     // The same user and group inside as outside, so that files are read with the same rights.
@@ -198,41 +197,40 @@ SandboxFailure confineFilesWithNamespaces(const ReaderConfinement& confinement)
         return failure(SandboxFailure::NoNamespace, "user namespace map");
     constexpr unsigned long Closed = MS_NOSUID | MS_NODEV | MS_NOEXEC;
     // /tmp is there on every system; the mount covers it inside this namespace only.
-    const QByteArray root = "/tmp";
+    const std::string root = "/tmp";
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("molvara-picture-reader", root.constData(), "tmpfs", Closed, "size=64k,mode=0755") != 0)
+        ::mount("molvara-picture-reader", root.c_str(), "tmpfs", Closed, "size=64k,mode=0755") != 0)
         return failure(SandboxFailure::NoNamespace, "mount", root);
-    QStringList folders;
-    for (const QString& folder : confinement.readableFolders) {
-        const QString real = QFileInfo(folder).canonicalFilePath();
-        if (!real.isEmpty())
-            folders.append(real);
+    namespace fs = std::filesystem;
+    std::vector<std::string> folders;
+    for (const std::string& folder : confinement.readableFolders) {
+        std::error_code error;
+        const fs::path real = fs::canonical(folder, error);
+        if (!error)
+            folders.push_back(real.string());
     }
-    folders.sort(); // a folder before those beneath it, which it holds already
-    QString bound;
-    for (const QString& folder : std::as_const(folders)) {
-        if (!bound.isEmpty() && (folder == bound || folder.startsWith(bound + u'/')))
+    std::sort(folders.begin(), folders.end()); // a folder before those beneath it, which it holds already
+    std::string bound;
+    for (const std::string& source : folders) {
+        if (!bound.empty() && (source == bound || source.starts_with(bound + '/')))
             continue;
-        const QByteArray source = QFile::encodeName(folder);
-        const QByteArray target = root + source;
-        const bool isFolder = QFileInfo(folder).isDir();
+        const std::string target = root + source;
+        std::error_code error;
+        const bool isFolder = fs::is_directory(source, error);
+        fs::create_directories(isFolder ? fs::path(target) : fs::path(target).parent_path(), error);
         const bool madeTarget =
-            isFolder
-                ? QDir().mkpath(QFile::decodeName(target))
-                : QDir().mkpath(QFileInfo(QFile::decodeName(target)).path()) &&
-                      Descriptor(::open(target.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644)).value() >=
-                          0;
-        if (!madeTarget ||
-            ::mount(source.constData(), target.constData(), nullptr, MS_BIND | MS_REC, nullptr) != 0)
+            !error && (isFolder ||
+                       Descriptor(::open(target.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644)).value() >= 0);
+        if (!madeTarget || ::mount(source.c_str(), target.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0)
             return failure(SandboxFailure::NoNamespace, "bind", source);
         // Read-only too, though the filter already refuses every way of writing.
-        ::mount(nullptr, target.constData(), nullptr,
-                MS_REMOUNT | MS_BIND | MS_RDONLY | Closed | lockedFlagsOf(source.constData()), nullptr);
+        ::mount(nullptr, target.c_str(), nullptr,
+                MS_REMOUNT | MS_BIND | MS_RDONLY | Closed | lockedFlagsOf(source.c_str()), nullptr);
         if (isFolder)
-            bound = folder;
+            bound = source;
     }
     // The new root over the old, which is then let go of.
-    if (::chdir(root.constData()) != 0 || ::syscall(SYS_pivot_root, ".", ".") != 0 ||
+    if (::chdir(root.c_str()) != 0 || ::syscall(SYS_pivot_root, ".", ".") != 0 ||
         ::umount2(".", MNT_DETACH) != 0 || ::chdir("/") != 0)
         return failure(SandboxFailure::NoNamespace, "pivot_root", root);
     ::mount(nullptr, "/", nullptr, MS_REMOUNT | MS_RDONLY | Closed, nullptr);
@@ -251,7 +249,7 @@ public:
     {
         add(SCMP_ACT_ALLOW, name, conditions...);
     }
-    void refuse(const char* name, int error) { add(SCMP_ACT_ERRNO(quint32(error)), name); }
+    void refuse(const char* name, int error) { add(SCMP_ACT_ERRNO(std::uint32_t(error)), name); }
     // Every thread, also those started before, and those started later, which inherit it.
     bool load()
     {
@@ -260,7 +258,8 @@ public:
     }
 
 private:
-    template <typename... Conditions> void add(quint32 action, const char* name, Conditions... conditions)
+    template <typename... Conditions>
+    void add(std::uint32_t action, const char* name, Conditions... conditions)
     {
         const int number = ::seccomp_syscall_resolve_name(name);
         // A call this architecture does not have, as open on those that only have openat.
@@ -399,9 +398,10 @@ SandboxFailure enterReaderSandbox(const ReaderConfinement& confinement)
         return failure(SandboxFailure::NoNewPrivileges, "prctl(PR_SET_NO_NEW_PRIVS)");
     if (!hasOnlyItsOwnThreads())
         return failure(SandboxFailure::MoreThanOneThread, "more than one thread", {}, EBUSY);
-    const bool opensFiles = !confinement.readableFolders.isEmpty();
+    const bool opensFiles = !confinement.readableFolders.empty();
     const int kernelVersion = landlockVersion();
-    const int landlock = confinement.landlock < 0 ? kernelVersion : qMin(confinement.landlock, kernelVersion);
+    const int landlock =
+        confinement.landlock < 0 ? kernelVersion : std::min(confinement.landlock, kernelVersion);
     // A raster reader opens nothing, which the filter alone ensures; its Landlock domain also
     // keeps it from other processes' memory. Version 1 is enough: the filter forbids what later
     // ones add.

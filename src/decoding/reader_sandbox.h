@@ -2,7 +2,8 @@
 
 #include "decoding/picture_faults.h"
 
-#include <QStringList>
+#include <string>
+#include <vector>
 
 namespace molvara {
 
@@ -11,7 +12,7 @@ namespace molvara {
 struct ReaderConfinement
 {
     // Readable beneath these only; empty: the reader opens no file at all.
-    QStringList readableFolders;
+    std::vector<std::string> readableFolders;
     // The Landlock version used: the kernel's own, or a lower one, 0 for none.
     int landlock = -1;
     // Off: as where the kernel offers no user namespaces.

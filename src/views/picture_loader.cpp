@@ -1,5 +1,6 @@
 #include "picture_loader.h"
 
+#include "decoding/picture_fault_text.h"
 #include "decoding/pixel_rows_image.h"
 
 #include <QCoreApplication>
@@ -334,7 +335,7 @@ bool PictureLoader::takeHeader()
         return false;
     if (m_shown.isValid() && (header.width > m_shown.width() || header.height > m_shown.height()))
         return false;
-    m_rows = PixelRows(QSize(header.width, header.height), PixelFormat(header.format));
+    m_rows = PixelRows({header.width, header.height}, PixelFormat(header.format));
     return !m_rows.isNull() && m_rows.sizeInBytes() == wireRowBytes(header.width) * header.height;
 }
 

@@ -137,6 +137,15 @@ else
   fail "the installed picture reader answered '$answer'"
 fi
 
+# The reader the window starts decodes photographs without Qt, which it would take far longer to
+# load than to decode a screenful; the other reader, beside it, has Qt.
+needed=$(readelf -dW "$stage/usr/libexec/molvara/molvara-picture-reader" | grep NEEDED || true)
+if grep -q 'libjpeg' <<<"$needed" && ! grep -q 'libQt' <<<"$needed"; then
+  pass "the picture reader the window starts links libjpeg and no Qt library"
+else
+  fail "the picture reader the window starts links: $needed"
+fi
+
 wrong_icons=()
 for size in "${icon_sizes[@]}"; do
   icon=$stage/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png
