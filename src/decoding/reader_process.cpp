@@ -231,12 +231,10 @@ bool beginReading(int argc, char** argv)
     return true;
 }
 
-void limitReaderResources(std::int64_t mappedBytes)
+void limitReaderResources([[maybe_unused]] std::int64_t mappedBytes)
 {
 #ifndef MOLVARA_ADDRESS_SANITIZER
     limit(RLIMIT_AS, AddressSpaceBytes + rlim_t(mappedBytes), AddressSpaceBytes + rlim_t(mappedBytes));
-#else
-    Q_UNUSED(mappedBytes);
 #endif
     limit(RLIMIT_CPU, CpuSeconds, CpuSeconds + 1);
     limit(RLIMIT_CORE, 0, 0);
