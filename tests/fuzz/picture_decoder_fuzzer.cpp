@@ -3,6 +3,8 @@
 // stands in for it here, so that an allocation the limit would refuse fails the same way.
 
 #include "decoding/picture_decoder.h"
+#include "decoding/raster_checks.h"
+#include "decoding/raster_rows.h"
 
 #include <QGuiApplication>
 #include <cstdint>
@@ -48,6 +50,49 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
+// What the reader that sends rows as they are decoded relies on: the rows are announced once,
+// before any is decoded, and then only grow, within the rows announced.
+class CheckedSink final : public RowSink
+{
+public:
+    void begin(const PixelRows& rows) override
+    {
+        if (m_begun || rows.isNull())
+            std::abort();
+        m_begun = true;
+        m_height = rows.height();
+    }
+    void decoded(int count) override
+    {
+        if (!m_begun || count <= m_decoded || count > m_height)
+            std::abort();
+        m_decoded = count;
+    }
+    bool begun() const { return m_begun; }
+
+private:
+    bool m_begun = false;
+    int m_height = 0;
+    int m_decoded = 0;
+};
+
+// The first reader's own path, for a part the size of a small screen: a refusal that names a
+// size comes before any row, and a picture read was announced.
+void checkRowsAsSent(const std::uint8_t* data, std::size_t size)
+{
+    const ByteView bytes(reinterpret_cast<const char*>(data), std::ptrdiff_t(size));
+    const std::string_view format = rasterFormatOf(bytes);
+    if (!readsRowsOf(format))
+        return;
+    CheckedSink sink;
+    const DecodedRows decoded = readRows(format, bytes, PixelSize{64, 48}, &sink);
+    const bool read = decoded.fault == PictureFault::None;
+    if ((read && (!sink.begun() || decoded.rows.isNull())) || (sink.begun() && faultNamesSize(decoded.fault)) ||
+        (!read && !isReaderFault(std::uint32_t(decoded.fault))) || decoded.rows.width() > 64 ||
+        decoded.rows.height() > 48)
+        std::abort();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (qint64(size) > MaxPictureFileBytes)
@@ -59,5 +104,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (read == decoded.image.isNull() || (!read && !isReaderFault(quint32(decoded.fault))) ||
         qint64(decoded.image.width()) * decoded.image.height() > MaxPicturePixels)
         std::abort();
+    checkRowsAsSent(data, size);
     return 0;
 }
