@@ -69,23 +69,24 @@ template <typename Number> constexpr Number byteSwapped(Number value)
         return Number(__builtin_bswap32(std::uint32_t(value)));
 }
 
-// Numbers as files store them, in either byte order, read from any address.
-template <typename Number> Number littleEndianAt(const char* at)
+// A number as a file stores it, in the byte order given, read from any address.
+template <typename Number, std::endian Order> Number numberAt(const char* at)
 {
     Number value;
     std::memcpy(&value, at, sizeof value);
-    if constexpr (std::endian::native == std::endian::big)
+    if constexpr (std::endian::native != Order)
         value = byteSwapped(value);
     return value;
 }
 
+template <typename Number> Number littleEndianAt(const char* at)
+{
+    return numberAt<Number, std::endian::little>(at);
+}
+
 template <typename Number> Number bigEndianAt(const char* at)
 {
-    Number value;
-    std::memcpy(&value, at, sizeof value);
-    if constexpr (std::endian::native == std::endian::little)
-        value = byteSwapped(value);
-    return value;
+    return numberAt<Number, std::endian::big>(at);
 }
 
 } // namespace molvara

@@ -54,15 +54,20 @@ void handOver(const PictureFile& file, char** argv)
             if (got < 0 && errno == EINTR)
                 continue;
             if (got <= 0)
-                return;
+                break;
             written += got;
         }
-        if (copy < 0 || ::lseek(copy, 0, SEEK_SET) != 0 || ::dup2(copy, STDIN_FILENO) < 0)
+        if (copy < 0 || written < file.bytes.size() || ::lseek(copy, 0, SEEK_SET) != 0 ||
+            ::dup2(copy, STDIN_FILENO) < 0) {
+            std::fprintf(stderr, "cannot hand the picture on: %s\n", std::strerror(errno));
             return;
+        }
     }
     const std::string path = otherReaderPath();
-    if (path.empty())
+    if (path.empty()) {
+        std::fprintf(stderr, "cannot find the picture reader's own folder: %s\n", std::strerror(errno));
         return;
+    }
     argv[0] = const_cast<char*>(path.c_str());
     ::execv(path.c_str(), argv);
     std::fprintf(stderr, "cannot run the picture reader \"%s\": %s\n", path.c_str(), std::strerror(errno));

@@ -87,7 +87,8 @@ void checkRowsAsSent(const std::uint8_t* data, std::size_t size)
     CheckedSink sink;
     const DecodedRows decoded = readRows(format, bytes, PixelSize{64, 48}, &sink);
     const bool read = decoded.fault == PictureFault::None;
-    if ((read && (!sink.begun() || decoded.rows.isNull())) || (sink.begun() && faultNamesSize(decoded.fault)) ||
+    if ((read && (!sink.begun() || decoded.rows.isNull())) ||
+        (sink.begun() && faultNamesSize(decoded.fault)) ||
         (!read && !isReaderFault(std::uint32_t(decoded.fault))) || decoded.rows.width() > 64 ||
         decoded.rows.height() > 48)
         std::abort();
