@@ -242,6 +242,8 @@ private slots:
     void picturesCutInTheShownRowsAreRefused_data();
     void picturesCutInTheShownRowsAreRefused();
     void firstReaderAloneReadsWhatItDecodesItself();
+    void refusalsNamingASizeReachTheWindow_data();
+    void refusalsNamingASizeReachTheWindow();
     void readerDecodesWithoutPrivilegesAndFiltered_data();
     void readerDecodesWithoutPrivilegesAndFiltered();
     void whatTheSandboxForbidsEndsTheReader_data();
@@ -685,6 +687,31 @@ void TestPictureLoader::firstReaderAloneReadsWhatItDecodesItself()
     QVERIFY2(said.contains("cannot run the picture reader \"" + QFile::encodeName(folder) +
                            "/molvara-qt-picture-reader\": No such file or directory"),
              said.constData());
+}
+
+void TestPictureLoader::refusalsNamingASizeReachTheWindow_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("reason");
+    QByteArray progressive = largeJpeg(QSize(16, 16), true);
+    const qsizetype frame = progressive.indexOf(QByteArrayView("\xFF\xC2", 2));
+    qToBigEndian<quint16>(40000, progressive.data() + frame + 5);
+    qToBigEndian<quint16>(40000, progressive.data() + frame + 7);
+    QTest::addRow("progressive JPEG whose coefficients need 2.4 GB")
+        << write("progressive-40000.jpg", progressive)
+        << "too large (a progressive JPEG of 40000 x 40000 pixels needs more memory than the picture reader "
+           "has)";
+}
+
+// The reader's refusals that name the picture's size come to the window with it.
+void TestPictureLoader::refusalsNamingASizeReachTheWindow()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+    PictureLoader loader(QStringLiteral(MOLVARA_PICTURE_READER), ReaderDeadline);
+    const std::optional<LoadedPicture> picture = load(loader, path, QSize(1920, 1200));
+    QVERIFY(picture);
+    QCOMPARE(picture->failure, reason);
 }
 
 void TestPictureLoader::readerDecodesWithoutPrivilegesAndFiltered_data()
