@@ -1,5 +1,6 @@
 #include "raster_checks.h"
 
+#include "decoding/gif_lzw.h"
 #include "decoding/mapped_file.h"
 
 #include <algorithm>
@@ -105,87 +106,25 @@ std::ptrdiff_t gifSubBlocks(ByteView bytes, std::ptrdiff_t offset)
     }
 }
 
-// The bytes of a run of sub-blocks, one by one, read where they lie; nothing after the last.
-class GifSubBlockBytes
-{
-public:
-    GifSubBlockBytes(ByteView bytes, std::ptrdiff_t offset) : m_bytes(bytes), m_next(offset), m_pages(bytes)
-    {
-    }
-    std::optional<std::uint8_t> next()
-    {
-        if (m_left == 0) {
-            if (m_next >= m_bytes.size())
-                return std::nullopt;
-            m_left = byteAt(m_bytes, m_next++);
-            if (m_left == 0 || m_next + m_left > m_bytes.size())
-                return std::nullopt;
-            m_pages.passed(m_next);
-        }
-        --m_left;
-        return byteAt(m_bytes, m_next++);
-    }
-
-private:
-    ByteView m_bytes;
-    std::ptrdiff_t m_next;
-    std::ptrdiff_t m_left = 0;
-    ScannedPages m_pages;
-};
-
 // How many pixels the LZW data yields, counted up to `wanted`; nothing when it holds a code no
 // decoder could expand. Only the length of each table entry is kept, not its pixels.
-std::optional<std::int64_t> gifPixelCount(GifSubBlockBytes data, int minimumCodeSize, std::int64_t wanted)
+std::optional<std::int64_t> gifPixelCount(GifLzwCodes codes, std::int64_t wanted)
 {
-    constexpr int MaxCodeBits = 12;
-    if (minimumCodeSize < 1 || minimumCodeSize >= MaxCodeBits)
-        return std::nullopt;
-    const int clear = 1 << minimumCodeSize;
-    const int end = clear + 1;
-    std::array<std::uint16_t, 1 << MaxCodeBits> length{};
-    std::fill(length.begin(), length.begin() + clear, std::uint16_t(1));
-    int codeBits = minimumCodeSize + 1;
-    int next = clear + 2;
-    int previous = -1;
-    std::uint32_t buffer = 0;
-    int buffered = 0;
+    std::array<std::uint16_t, GifLzwCodes::TableSize> length{};
+    std::fill(length.begin(), length.begin() + codes.clearCode(), std::uint16_t(1));
     std::int64_t pixels = 0;
     while (pixels < wanted) {
-        while (buffered < codeBits) {
-            const std::optional<std::uint8_t> byte = data.next();
-            if (!byte)
-                break;
-            buffer |= std::uint32_t(*byte) << buffered;
-            buffered += 8;
-        }
-        if (buffered < codeBits)
+        const std::optional<GifLzwCodes::Code> code = codes.next();
+        if (!code)
             break;
-        const int code = int(buffer & ((1u << codeBits) - 1));
-        buffer >>= codeBits;
-        buffered -= codeBits;
-        if (code == clear) {
-            codeBits = minimumCodeSize + 1;
-            next = clear + 2;
-            previous = -1;
-            continue;
-        }
-        if (code == end)
-            break;
-        int produced = 0;
-        if (code < clear || (code > end && code < next))
-            produced = length[code];
-        else if (code == next && previous >= 0)
-            produced = length[previous] + 1; // the previous entry and its own first pixel
-        else
-            return std::nullopt;
-        if (previous >= 0 && next < (1 << MaxCodeBits)) {
-            length[next] = std::uint16_t(length[previous] + 1);
-            if (++next == 1 << codeBits && codeBits < MaxCodeBits)
-                ++codeBits;
-        }
-        previous = code;
+        // A code not yet in the table is the previous entry and its own first pixel.
+        const int produced = code->ahead ? length[size_t(code->previous)] + 1 : length[size_t(code->code)];
+        if (code->added >= 0)
+            length[size_t(code->added)] = std::uint16_t(length[size_t(code->previous)] + 1);
         pixels += produced;
     }
+    if (codes.broken())
+        return std::nullopt;
     return pixels;
 }
 
@@ -297,7 +236,7 @@ bool gifHoldsItsFrames(ByteView bytes)
             if (offset < 0)
                 return false;
             const std::optional<std::int64_t> count =
-                gifPixelCount(GifSubBlockBytes(bytes, data), minimumCodeSize, pixels);
+                gifPixelCount(GifLzwCodes(GifSubBlockBytes(bytes, data), minimumCodeSize), pixels);
             if (count && *count < pixels)
                 return false;
             break;

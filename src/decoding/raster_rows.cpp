@@ -1,5 +1,6 @@
 #include "raster_rows.h"
 
+#include "decoding/gif_lzw.h"
 #include "decoding/raster_checks.h"
 
 #include <algorithm>
@@ -258,30 +259,6 @@ std::ptrdiff_t gifColourTableBytes(std::uint8_t flags)
     return flags & 0x80 ? 3 * (std::ptrdiff_t(2) << (flags & 0x07)) : 0;
 }
 
-// The data sub-blocks of a frame, byte by byte where they lie in the file.
-class GifData
-{
-public:
-    GifData(ByteView bytes, std::ptrdiff_t offset) : m_bytes(bytes), m_next(offset) {}
-    int next()
-    {
-        if (m_left == 0) {
-            if (m_next >= m_bytes.size())
-                return -1;
-            m_left = std::uint8_t(m_bytes[m_next++]);
-            if (m_left == 0 || m_next + m_left > m_bytes.size())
-                return -1;
-        }
-        --m_left;
-        return std::uint8_t(m_bytes[m_next++]);
-    }
-
-private:
-    ByteView m_bytes;
-    std::ptrdiff_t m_next;
-    std::ptrdiff_t m_left = 0;
-};
-
 // Where a frame lies on its GIF's screen.
 struct GifPlace
 {
@@ -391,10 +368,6 @@ private:
 // screen; stops after the last kept row, or at the first code no decoder could expand.
 void decodeGifRows(ByteView bytes, const GifFrame& frame, PixelRows& image)
 {
-    constexpr int MaxCodeBits = 12;
-    const int minimumCodeSize = std::uint8_t(bytes[frame.data]);
-    if (minimumCodeSize < 1 || minimumCodeSize >= MaxCodeBits)
-        return;
     std::uint32_t palette[256];
     for (int i = 0; i < 256; ++i) {
         const std::ptrdiff_t at = frame.table + 3 * std::ptrdiff_t(i);
@@ -403,20 +376,14 @@ void decodeGifRows(ByteView bytes, const GifFrame& frame, PixelRows& image)
                 ? opaque(std::uint8_t(bytes[at]), std::uint8_t(bytes[at + 1]), std::uint8_t(bytes[at + 2]))
                 : 0;
     }
-    const int clear = 1 << minimumCodeSize;
-    const int end = clear + 1;
-    std::array<std::uint16_t, 1 << MaxCodeBits> prefix{};
-    std::array<std::uint8_t, 1 << MaxCodeBits> suffix{};
-    std::array<std::uint8_t, (1 << MaxCodeBits) + 1> stack{};
+    GifLzwCodes codes(GifSubBlockBytes(bytes, frame.data + 1), std::uint8_t(bytes[frame.data]));
+    const int clear = codes.clearCode();
+    std::array<std::uint16_t, GifLzwCodes::TableSize> prefix{};
+    std::array<std::uint8_t, GifLzwCodes::TableSize> suffix{};
+    std::array<std::uint8_t, GifLzwCodes::TableSize + 1> stack{};
     for (int i = 0; i < clear; ++i)
         suffix[size_t(i)] = std::uint8_t(i);
-    int codeBits = minimumCodeSize + 1;
-    int next = clear + 2;
-    int previous = -1;
-    std::uint8_t first = 0;
-    std::uint32_t buffer = 0;
-    int buffered = 0;
-    GifData data(bytes, frame.data + 1);
+    std::uint8_t first = 0; // the first pixel of the code before
     GifRowOrder order(frame.place.height, frame.interlaced);
     std::vector<std::uint8_t> row(size_t(frame.place.width));
     int x = 0;
@@ -436,33 +403,16 @@ void decodeGifRows(ByteView bytes, const GifFrame& frame, PixelRows& image)
     };
     const auto stop = [&] { return order.done() || (!frame.interlaced && order.row() >= keptRows); };
     while (!stop()) {
-        while (buffered < codeBits) {
-            const int byte = data.next();
-            if (byte < 0)
-                return;
-            buffer |= std::uint32_t(byte) << buffered;
-            buffered += 8;
-        }
-        const int code = int(buffer & ((1u << codeBits) - 1));
-        buffer >>= codeBits;
-        buffered -= codeBits;
-        if (code == clear) {
-            codeBits = minimumCodeSize + 1;
-            next = clear + 2;
-            previous = -1;
-            continue;
-        }
-        if (code == end)
+        const std::optional<GifLzwCodes::Code> code = codes.next();
+        if (!code)
             return;
+        // Expanded backwards onto the stack; a code not yet in the table is the previous entry
+        // and its own first pixel.
         int depth = 0;
-        int expand = code;
-        if (code < clear || (code > end && code < next)) {
-            // known
-        } else if (code == next && previous >= 0) {
+        int expand = code->code;
+        if (code->ahead) {
             stack[size_t(depth++)] = first;
-            expand = previous;
-        } else {
-            return;
+            expand = code->previous;
         }
         while (expand >= clear) {
             stack[size_t(depth++)] = suffix[size_t(expand)];
@@ -470,13 +420,10 @@ void decodeGifRows(ByteView bytes, const GifFrame& frame, PixelRows& image)
         }
         first = std::uint8_t(expand);
         stack[size_t(depth++)] = first;
-        if (previous >= 0 && next < (1 << MaxCodeBits)) {
-            prefix[size_t(next)] = std::uint16_t(previous);
-            suffix[size_t(next)] = first;
-            if (++next == 1 << codeBits && codeBits < MaxCodeBits)
-                ++codeBits;
+        if (code->added >= 0) {
+            prefix[size_t(code->added)] = std::uint16_t(code->previous);
+            suffix[size_t(code->added)] = first;
         }
-        previous = code;
         while (depth > 0 && !stop()) {
             row[size_t(x++)] = stack[size_t(--depth)];
             if (x == frame.place.width)
