@@ -106,9 +106,11 @@ QByteArray ownStatus()
 // The child of `process` that runs the picture reader, past its exec, or 0.
 qint64 readerChildOf(qint64 process)
 {
-    const QString reader = QFileInfo(QStringLiteral(MOLVARA_PICTURE_READER)).canonicalFilePath();
+    // The first reader, or the other that it became for a picture it hands on.
+    const QStringList readers{QFileInfo(QStringLiteral(MOLVARA_PICTURE_READER)).canonicalFilePath(),
+                              QFileInfo(QStringLiteral(MOLVARA_QT_PICTURE_READER)).canonicalFilePath()};
     for (const QString& child : childProcesses(QString::number(process)))
-        if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(child)).canonicalFilePath() == reader)
+        if (readers.contains(QFileInfo(QStringLiteral("/proc/%1/exe").arg(child)).canonicalFilePath()))
             return child.toLongLong();
     return 0;
 }
@@ -265,6 +267,7 @@ private slots:
     void readerThatCannotRunIsAFailureOfThePicture();
     void pictureReachesTheReaderWithStandardInputClosed();
     void loaderEndsItsReadersWhenItEnds();
+    void readerEndsWithAKilledWindow_data();
     void readerEndsWithAKilledWindow();
     void readerWhoseParentIsNotItsStarterEndsAtOnce();
     void filterBecomesOneQtFileType();
@@ -1264,15 +1267,24 @@ void TestPictureLoader::loaderEndsItsReadersWhenItEnds()
     QCOMPARE(childProcesses(), QStringList());
 }
 
-// A real window process, killed with SIGKILL in the middle of a load, leaves no reader running.
+void TestPictureLoader::readerEndsWithAKilledWindow_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addRow("JPEG, decoded by the first reader") << m_slowJpeg;
+    QTest::addRow("EMF, handed to the other") << write("killed-lines.emf", makeEmfOfLines(400'000));
+}
+
+// A real window process, killed with SIGKILL in the middle of a load, leaves no reader running,
+// whichever of the two readers the picture ended in.
 void TestPictureLoader::readerEndsWithAKilledWindow()
 {
+    QFETCH(QString, path);
     // The window's orphans come to this process, which can then see them end and reap them.
     QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     const auto notReaper = qScopeGuard([] { ::prctl(PR_SET_CHILD_SUBREAPER, 0); });
     QProcess window;
     window.setProgram(QCoreApplication::applicationFilePath());
-    window.setArguments({QString::fromLatin1(LoadUntilKilled), m_slowJpeg});
+    window.setArguments({QString::fromLatin1(LoadUntilKilled), path});
     window.setProcessChannelMode(QProcess::ForwardedChannels);
     window.start();
     QVERIFY(window.waitForStarted());
