@@ -177,12 +177,9 @@ DecodedPicture readBmp(const QByteArray& bytes, QSize shown)
     return readWhole("bmp", part, shown);
 }
 
-DecodedPicture readRaster(const QByteArray& format, const QByteArray& bytes, QSize shown)
+// BMP and the small formats.
+DecodedPicture readWithQt(const QByteArray& format, const QByteArray& bytes, QSize shown)
 {
-    if (readsRowsOf(format.toStdString())) {
-        const DecodedRows decoded = readRows(format.toStdString(), bytes, toPixelSize(shown));
-        return {imageOf(decoded.rows), decoded.fault, toQSize(decoded.size)};
-    }
     if (format == "bmp")
         return readBmp(bytes, shown);
     if (bytes.size() > MaxWholeFileBytes)
@@ -232,7 +229,11 @@ DecodedPicture decodePicture(const QByteArray& bytes, QSize shown)
     const std::string_view format = rasterFormatOf(bytes);
     if (format.empty())
         return refused(PictureFault::NotAPicture);
-    return readRaster(QByteArray(format.data(), qsizetype(format.size())), bytes, shown);
+    if (readsRowsOf(format)) {
+        const DecodedRows decoded = readRows(format, bytes, toPixelSize(shown));
+        return {imageOf(decoded.rows), decoded.fault, toQSize(decoded.size)};
+    }
+    return readWithQt(QByteArray(format.data(), qsizetype(format.size())), bytes, shown);
 }
 
 } // namespace molvara

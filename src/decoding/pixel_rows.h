@@ -67,7 +67,8 @@ inline std::shared_ptr<unsigned char> largePages(std::ptrdiff_t bytes)
 }
 
 // Rows of 32-bit pixels, top to bottom, each exactly as long as its pixels: the layout of a
-// QImage of the same size and format. Copies share the pixels.
+// QImage of the same size and format. Every pixel starts as 0, as fresh memory from the kernel
+// is. Copies share the pixels.
 class PixelRows
 {
 public:
@@ -92,12 +93,6 @@ public:
     std::uint32_t* row(int y) { return reinterpret_cast<std::uint32_t*>(bits() + y * bytesPerLine()); }
     // The memory, for an image to keep while it shows these pixels.
     const std::shared_ptr<unsigned char>& memory() const { return m_pixels; }
-
-    void fill(std::uint32_t pixel)
-    {
-        for (int y = 0; y < height(); ++y)
-            std::fill_n(row(y), width(), pixel);
-    }
 
     // Rows [first, end) of ARGB32 made premultiplied in place, with Qt's own rounding, so that a
     // picture shows alike whichever reader decoded it. The rows are still called ARGB32: whoever

@@ -538,8 +538,8 @@ DecodedRows readGif(ByteView bytes, PixelSize shown, RowSink* sink)
     PixelRows image(kept, frame->transparent >= 0 ? PixelFormat::Argb32 : PixelFormat::Rgb32);
     if (image.isNull())
         return refused(PictureFault::TooManyPixels, size);
-    image.fill(0);
-    // A GIF's rows come in passes, or end early and stay blank: sent once all are decoded.
+    // A GIF's rows come in passes, or end early and stay blank (the rows start as zeros: black,
+    // or transparent): sent once all are decoded.
     if (sink)
         sink->begin(image);
     if (!frame->place.isEmpty())
