@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QImage>
 #include <QtEndian>
+#include <bit>
 
 namespace molvara::test {
 
@@ -221,6 +222,72 @@ inline QByteArray makeEmfWithText(const QString& face, const QString& text, quin
     emf.font(2, face, 24);
     emf.text(QPoint(10, 10), text, Qt::black, options);
     return emf.bytes();
+}
+
+// The metafile with its font's character set changed (LOGFONT's lfCharSet).
+inline QByteArray withFontCharset(QByteArray emf, quint8 charset)
+{
+    for (qsizetype at = 0; at + 8 <= emf.size(); at += qFromLittleEndian<quint32>(emf.constData() + at + 4))
+        if (qFromLittleEndian<quint32>(emf.constData() + at) == 82) // EMR_EXTCREATEFONTINDIRECTW
+            emf[at + 8 + 4 + 23] = char(charset);
+    return emf;
+}
+
+// The metafile with its text's string moved to `offset` in its record (EMRTEXT's offString).
+inline QByteArray withTextAt(QByteArray emf, quint32 offset)
+{
+    for (qsizetype at = 0; at + 8 <= emf.size(); at += qFromLittleEndian<quint32>(emf.constData() + at + 4))
+        if (qFromLittleEndian<quint32>(emf.constData() + at) == 84) // EMR_EXTTEXTOUTW
+            qToLittleEndian<quint32>(offset, emf.data() + at + 48);
+    return emf;
+}
+
+// A 40 x 30 metafile holding an arc (EMR_ARC) in `box`, from its left to its right.
+inline QByteArray emfWithArc(const QRect& box)
+{
+    EmfWriter emf(QSize(40, 30));
+    emf.record(45, {quint32(box.left()), quint32(box.top()), quint32(box.right()), quint32(box.bottom()),
+                    quint32(box.left()), quint32(box.center().y()), quint32(box.right()),
+                    quint32(box.center().y())});
+    return emf.bytes();
+}
+
+// A 40 x 30 metafile holding an angle arc (EMR_ANGLEARC) about `centre`, then a small arc
+// (EMR_ARC), which starts its path where the angle arc ended.
+inline QByteArray emfWithAngleArc(QPoint centre, quint32 radius, float startAngle, float sweepAngle = 90)
+{
+    EmfWriter emf(QSize(40, 30));
+    emf.record(41, {quint32(centre.x()), quint32(centre.y()), radius, std::bit_cast<quint32>(startAngle),
+                    std::bit_cast<quint32>(sweepAngle)});
+    emf.record(45, {0, 0, 10, 10, 0, 5, 10, 5});
+    return emf.bytes();
+}
+
+// A 40 x 30 metafile drawing, over all of it, a red 32-bit bitmap (EMR_STRETCHDIBITS) whose header,
+// at `headerAt` in its record, declares `declared` while it holds 2 x 2 pixels.
+inline QByteArray emfWithBitmap(QSize declared, quint32 headerAt = 80)
+{
+    EmfWriter emf(QSize(40, 30));
+    QList<quint32> fields{0, 0, 39, 29, 0, 0, 0, 0, 2, 2}; // bounds, destination, source corner and size
+    fields << headerAt << 40 << 120 << 16 << 0 << 0x00CC0020 << 40
+           << 30; // header, bits, DIB_RGB_COLORS, SRCCOPY, size
+    fields << 40 << quint32(declared.width()) << quint32(declared.height()) << (1 | 32 << 16) << 0 << 16 << 0
+           << 0 << 0 << 0;
+    for (int pixel = 0; pixel < 4; ++pixel)
+        fields << 0x00FF0000;
+    emf.record(81, fields);
+    return emf.bytes();
+}
+
+// The metafile with its fonts' height and width changed (LOGFONT's lfHeight and lfWidth).
+inline QByteArray withFontSize(QByteArray emf, qint32 height, qint32 width)
+{
+    for (qsizetype at = 0; at + 8 <= emf.size(); at += qFromLittleEndian<quint32>(emf.constData() + at + 4))
+        if (qFromLittleEndian<quint32>(emf.constData() + at) == 82) { // EMR_EXTCREATEFONTINDIRECTW
+            qToLittleEndian<qint32>(height, emf.data() + at + 12);
+            qToLittleEndian<qint32>(width, emf.data() + at + 16);
+        }
+    return emf;
 }
 
 // A metafile of `count` line records zig-zagging over 400 x 300 pixels.
@@ -480,6 +547,34 @@ inline QImage noisyGifImage()
         for (int x = 0; x < image.width(); ++x)
             image.setPixelColor(x, y, noisyGifColours[noisyGifIndex(x, y)]);
     return image;
+}
+
+// A 32-bit BMP whose fourth byte is alpha, as its version 4 header's masks say: Qt reads it as
+// ARGB32, which the reader converts (on Qt's threads, for a large one) before it sends it.
+inline QByteArray alphaBmp(QSize size, QColor colour)
+{
+    constexpr quint32 InfoSize = 108;
+    const quint32 pixelBytes = quint32(size.width() * size.height() * 4);
+    QByteArray bmp("BM");
+    appendU32(bmp, 14 + InfoSize + pixelBytes);
+    appendU32(bmp, 0);
+    appendU32(bmp, 14 + InfoSize);
+    appendU32(bmp, InfoSize);
+    appendU32(bmp, quint32(size.width()));
+    appendU32(bmp, quint32(size.height()));
+    appendU16(bmp, 1);
+    appendU16(bmp, 32);
+    appendU32(bmp, 3); // the masks below say where each channel lies
+    appendU32(bmp, pixelBytes);
+    for (const quint32 value : {2835u, 2835u, 0u, 0u, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u,
+                                0x73524742u}) // 72 dpi; no palette; the masks; sRGB
+        appendU32(bmp, value);
+    bmp.append(48, '\0'); // the end points and gammas sRGB does not need
+    const char pixel[4] = {char(colour.blue()), char(colour.green()), char(colour.red()),
+                           char(colour.alpha())};
+    for (quint32 i = 0; i < pixelBytes / 4; ++i)
+        bmp.append(pixel, 4);
+    return bmp;
 }
 
 // A BMP written top row first, as its negative height says.

@@ -83,61 +83,6 @@ QByteArray svg(const QByteArray& body)
            body + "</svg>";
 }
 
-// The metafile with its font's character set changed (LOGFONT's lfCharSet).
-QByteArray withFontCharset(QByteArray emf, quint8 charset)
-{
-    for (qsizetype at = 0; at + 8 <= emf.size(); at += qFromLittleEndian<quint32>(emf.constData() + at + 4))
-        if (qFromLittleEndian<quint32>(emf.constData() + at) == 82) // EMR_EXTCREATEFONTINDIRECTW
-            emf[at + 8 + 4 + 23] = char(charset);
-    return emf;
-}
-
-// The metafile with its text's string moved to `offset` in its record (EMRTEXT's offString).
-QByteArray withTextAt(QByteArray emf, quint32 offset)
-{
-    for (qsizetype at = 0; at + 8 <= emf.size(); at += qFromLittleEndian<quint32>(emf.constData() + at + 4))
-        if (qFromLittleEndian<quint32>(emf.constData() + at) == 84) // EMR_EXTTEXTOUTW
-            qToLittleEndian<quint32>(offset, emf.data() + at + 48);
-    return emf;
-}
-
-// A 40 x 30 metafile holding an arc (EMR_ARC) in `box`, from its left to its right.
-QByteArray emfWithArc(const QRect& box)
-{
-    EmfWriter emf(QSize(40, 30));
-    emf.record(45, {quint32(box.left()), quint32(box.top()), quint32(box.right()), quint32(box.bottom()),
-                    quint32(box.left()), quint32(box.center().y()), quint32(box.right()),
-                    quint32(box.center().y())});
-    return emf.bytes();
-}
-
-// A 40 x 30 metafile holding an angle arc (EMR_ANGLEARC) about `centre`, then a small arc
-// (EMR_ARC), which starts its path where the angle arc ended.
-QByteArray emfWithAngleArc(QPoint centre, quint32 radius, float startAngle, float sweepAngle = 90)
-{
-    EmfWriter emf(QSize(40, 30));
-    emf.record(41, {quint32(centre.x()), quint32(centre.y()), radius, std::bit_cast<quint32>(startAngle),
-                    std::bit_cast<quint32>(sweepAngle)});
-    emf.record(45, {0, 0, 10, 10, 0, 5, 10, 5});
-    return emf.bytes();
-}
-
-// A 40 x 30 metafile drawing, over all of it, a red 32-bit bitmap (EMR_STRETCHDIBITS) whose header,
-// at `headerAt` in its record, declares `declared` while it holds 2 x 2 pixels.
-QByteArray emfWithBitmap(QSize declared, quint32 headerAt = 80)
-{
-    EmfWriter emf(QSize(40, 30));
-    QList<quint32> fields{0, 0, 39, 29, 0, 0, 0, 0, 2, 2}; // bounds, destination, source corner and size
-    fields << headerAt << 40 << 120 << 16 << 0 << 0x00CC0020 << 40
-           << 30; // header, bits, DIB_RGB_COLORS, SRCCOPY, size
-    fields << 40 << quint32(declared.width()) << quint32(declared.height()) << (1 | 32 << 16) << 0 << 16 << 0
-           << 0 << 0 << 0;
-    for (int pixel = 0; pixel < 4; ++pixel)
-        fields << 0x00FF0000;
-    emf.record(81, fields);
-    return emf.bytes();
-}
-
 } // namespace
 
 class TestPictureDecoder : public QObject
@@ -318,6 +263,7 @@ void TestPictureDecoder::picturesAsUsersHaveThem_data()
     QTest::addRow("EMF with a 2 x 2 bitmap") << emfWithBitmap(QSize(2, 2)) << QSize(40, 30) << QString();
     QTest::addRow("EMF with an arc 2^31 - 2 units wide") << emfWithArc(QRect(QPoint(-(1 << 30) + 1, 0), QPoint((1 << 30) - 1, 10))) << QSize(40, 30) << QString();
     QTest::addRow("EMF with an angle arc reaching 2^31 - 2") << emfWithAngleArc(QPoint((1 << 30) - 1, 15), (1 << 30) - 1, 0) << QSize(40, 30) << QString();
+    QTest::addRow("EMF with a font 2^30 - 1 units high") << withFontSize(makeEmfWithText("Liberation Serif", "Li"), (1 << 30) - 1, 0) << QSize(200, 60) << QString();
     QTest::newRow("EMF with a font named %s%n%x<>&")    << makeEmfWithText("%s%n%x<>&", "Molvara") << QSize(200, 60) << QString();
     QTest::addRow("EMF with a font name in quotes")     << makeEmfWithText("\"Serif\" 'x'", "Molvara") << QSize(200, 60) << QString();
     QTest::addRow("top-down BMP")                       << topDownBmp(twoColourImage(QImage::Format_RGB32, QSize(64, 64))) << QSize(64, 64) << QString();
@@ -624,6 +570,10 @@ void TestPictureDecoder::refusedPictures_data()
     QTest::addRow("EMF with an angle arc centred at 2^30") << emfWithAngleArc(QPoint(1 << 30, 15), 10, 0) << "not a picture this program reads (an arc in it is too large)";
     QTest::addRow("EMF with an angle arc starting at no angle") << emfWithAngleArc(QPoint(20, 15), 10, std::numeric_limits<float>::quiet_NaN()) << "not a picture this program reads (an arc in it has an angle that is not a finite number)";
     QTest::addRow("EMF with an angle arc sweeping infinitely") << emfWithAngleArc(QPoint(20, 15), 10, 0, std::numeric_limits<float>::infinity()) << "not a picture this program reads (an arc in it has an angle that is not a finite number)";
+    // libemf2svg would negate these, which has no result for the most negative 32-bit number.
+    QTest::addRow("EMF with a font -2^31 units high") << withFontSize(makeEmfWithText("Liberation Serif", "Li"), INT_MIN, 0) << "not a picture this program reads (a font in it is too large)";
+    QTest::addRow("EMF with a font -2^31 units wide") << withFontSize(makeEmfWithText("Liberation Serif", "Li"), -24, INT_MIN) << "not a picture this program reads (a font in it is too large)";
+    QTest::addRow("EMF with a font 2^30 units high") << withFontSize(makeEmfWithText("Liberation Serif", "Li"), 1 << 30, 0) << "not a picture this program reads (a font in it is too large)";
     QTest::addRow("EMF with a bitmap declaring 7000 x 7000 pixels") << emfWithBitmap(QSize(7000, 7000)) << "not a picture this program reads (a bitmap in it is too large)";
     QTest::addRow("EMF with a bitmap declaring 2^30 x 0 pixels") << emfWithBitmap(QSize(1 << 30, 0)) << "not a picture this program reads (a bitmap in it is too large)";
     QTest::addRow("EMF with a bitmap at an odd offset") << emfWithBitmap(QSize(2, 2), 81) << "not a picture this program reads (a bitmap in it lies at an odd offset)";

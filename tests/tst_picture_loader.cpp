@@ -28,6 +28,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define MOLVARA_TESTS_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MOLVARA_TESTS_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 using namespace molvara;
 using namespace molvara::test;
 using namespace std::chrono_literals;
@@ -291,6 +299,11 @@ private:
     QString m_smallBmp;
     QString m_smallPng;
     QString m_textEmf;
+    // Converted on Qt's threads by the reader it is handed to.
+    QString m_alphaBmp;
+    // Small pictures followed by nothing, in files of 1.9 GB that take no room on the disk.
+    QString m_sparsePng;
+    QString m_sparseBmp;
 };
 
 void TestPictureLoader::initTestCase()
@@ -300,6 +313,13 @@ void TestPictureLoader::initTestCase()
     m_smallBmp = write("small.bmp", encoded(twoColourImage(), "BMP"));
     m_smallPng = write("small.png", encoded(twoColourImage(), "PNG"));
     m_textEmf = write("text.emf", makeEmfWithText("Liberation Serif", "Hydrogen"));
+    m_alphaBmp = write("alpha.bmp", alphaBmp(QSize(512, 512), QColor(10, 200, 30, 128)));
+    m_sparsePng = write("sparse.png", encoded(twoColourImage(), "PNG"));
+    m_sparseBmp = write("sparse.bmp", encoded(twoColourImage(), "BMP"));
+    for (const QString& path : {m_sparsePng, m_sparseBmp}) {
+        QFile sparse(path);
+        QVERIFY(sparse.open(QIODevice::ReadWrite) && sparse.resize(1'900'000'000));
+    }
 }
 
 void TestPictureLoader::filesAreRefusedBeforeAnyReaderRuns_data()
@@ -774,9 +794,7 @@ void TestPictureLoader::whatTheSandboxForbidsEndsTheReader_data()
     const int landlock = kernelLandlock();
     // A reader built with AddressSanitizer runs the sanitizer's thread, and a process of more
     // than one thread cannot make a user namespace.
-#if defined(__SANITIZE_ADDRESS__)
-    const bool namespaces = false;
-#elif defined(__has_feature) && __has_feature(address_sanitizer)
+#if defined(MOLVARA_TESTS_ADDRESS_SANITIZER)
     const bool namespaces = false;
 #else
     const bool namespaces = userNamespacesWork();
@@ -825,9 +843,26 @@ void TestPictureLoader::whatTheSandboxForbidsEndsTheReader_data()
             tried("giving the pipe a signal", "pipe-signal", shut);
             tried("making the pipe signal", "pipe-asynchronous", shut);
             tried("taking a lease on the picture", "lease", shut);
+            tried("calling as x32 from a second thread", "x32-from-a-thread", shut);
             // Refused, not fatal: the picture is shown all the same.
             tried("reading the picture's file again", "read-outside", shown);
             tried("reading the window's memory", "read-window-memory", shown);
+            tried("asking after the window's processors", "look-at-the-window", shown);
+            // A raster reader looks at no path at all.
+            tried("looking at a file outside", "look-at-a-file", isRaster ? shut : shown);
+        }
+        // The first reader starts no thread; the other only the few its libraries need.
+        row("a flood of threads, raster", "thread-flood", raster, broke);
+        row("a flood of threads, handed on", "thread-flood", m_smallBmp, QString());
+#if !defined(MOLVARA_TESTS_ADDRESS_SANITIZER)
+        // The sanitizer's shadow memory rules the limits of memory out.
+        row("memory beyond its own, raster", "memory-beyond-the-limit", m_sparsePng, QString());
+        row("memory beyond its own, handed on", "memory-beyond-the-limit", m_sparseBmp, QString());
+#endif
+        if (&kernel == &kernels.constFirst()) {
+            // The kernel counts the threads of all the user's programs against the limit.
+            row("a flood of threads, 500 more running elsewhere", "thread-flood", m_smallBmp, QString());
+            row("Qt's own threads, 500 more running elsewhere", "", m_alphaBmp, QString());
         }
         row("a second thread", "second-thread", raster, noSandbox(SandboxFailure::MoreThanOneThread));
         if (kernel.landlock != 0) {
@@ -862,10 +897,40 @@ void TestPictureLoader::whatTheSandboxForbidsEndsTheReader()
         victim.kill();
         victim.waitForFinished();
     });
+    // The kernel holds root to no limit of processes: run by root, the reader becomes nobody for
+    // the trials of threads, as a desktop user is not root.
+    const bool countsThreads = trial == "thread-flood" || tag.contains("elsewhere");
+    const QByteArray nobody = countsThreads && ::getuid() == 0 ? "65534" : "";
+    // Other programs of the reader's user, running many threads.
+    QProcess elsewhere;
+    const auto endElsewhere = qScopeGuard([&] {
+        elsewhere.kill();
+        elsewhere.waitForFinished();
+    });
+    if (tag.contains("500 more running elsewhere")) {
+        QStringList command{QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"),
+                            QStringLiteral("import threading, time\n"
+                                           "threading.stack_size(65536)\n"
+                                           "for _ in range(500): threading.Thread(target=time.sleep, "
+                                           "args=(600,), daemon=True).start()\n"
+                                           "print('running', flush=True)\n"
+                                           "time.sleep(600)\n")};
+        if (!nobody.isEmpty())
+            command = QStringList{QStringLiteral("setpriv"),
+                                  QStringLiteral("--reuid=") + QString::fromLatin1(nobody),
+                                  QStringLiteral("--regid=") + QString::fromLatin1(nobody),
+                                  QStringLiteral("--clear-groups")} +
+                      command;
+        elsewhere.start(command.takeFirst(), command);
+        QTRY_VERIFY_WITH_TIMEOUT(elsewhere.canReadLine(), 20000);
+        QCOMPARE(elsewhere.readLine(), QByteArray("running\n"));
+    }
+    const bool looksAtPicture = trial == "read-outside" || trial == "look-at-a-file";
     const QList<std::pair<const char*, QByteArray>> environment{
         {"MOLVARA_READER_TRY", trial},
         // The picture itself: the reader has it open already, but may not open it again.
-        {"MOLVARA_READER_TRY_FILE", QFile::encodeName(trial == "read-outside" ? picture : outside)},
+        {"MOLVARA_READER_TRY_FILE", QFile::encodeName(looksAtPicture ? picture : outside)},
+        {"MOLVARA_READER_AS_USER", nobody},
         {"MOLVARA_READER_TRY_PID", QByteArray::number(victim.processId())},
         {"MOLVARA_READER_LANDLOCK", landlock < 0 ? QByteArray() : QByteArray::number(landlock)},
         {"MOLVARA_READER_NO_NAMESPACES", namespaces ? QByteArray() : "1"},

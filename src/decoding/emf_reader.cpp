@@ -365,6 +365,26 @@ PictureFault arcFault(const QByteArray& data)
     return PictureFault::None;
 }
 
+// libemf2svg takes a font's height and width as their magnitudes, which the most negative 32-bit
+// number has none of; bounded as an arc's sides are, far beyond any text.
+PictureFault fontFault(const QByteArray& data)
+{
+    constexpr qint32 Largest = (1 << 30) - 1;
+    for (qsizetype offset = 0; offset < data.size();) {
+        const quint32 type = u32At(data, offset);
+        if (type == CreateFontRecord)
+            for (const qint64 at : {offset + 12, offset + 16}) { // lfHeight, lfWidth
+                const auto side = qint32(u32OrZero(data, at));
+                if (side > Largest || side < -Largest)
+                    return PictureFault::HugeFont;
+            }
+        if (type == EndOfFileRecord)
+            break;
+        offset += u32At(data, offset + 4);
+    }
+    return PictureFault::None;
+}
+
 // libuemf and libemf2svg multiply a bitmap's width and height in 32-bit integers, and read its
 // header and pixels where the record's offsets put them. The records that carry a bitmap, with
 // where each keeps the offset of its BITMAPINFOHEADER (that of its pixels follows 8 bytes on).
@@ -575,6 +595,8 @@ DecodedPicture readEmf(const QByteArray& data, QSize shown)
     if (const PictureFault fault = glyphNumberFault(data); fault != PictureFault::None)
         return refused(fault);
     if (const PictureFault fault = arcFault(data); fault != PictureFault::None)
+        return refused(fault);
+    if (const PictureFault fault = fontFault(data); fault != PictureFault::None)
         return refused(fault);
     if (const PictureFault fault = bitmapFault(data); fault != PictureFault::None)
         return refused(fault);

@@ -41,6 +41,7 @@ enum class PictureFault : std::uint32_t
     MisalignedText,
     HugeArc,
     ArcAngleNotFinite,
+    HugeFont,
     HugeBitmap,
     MisalignedBitmap,
     SizeNotKnown,
@@ -60,6 +61,7 @@ enum class SandboxFailure : std::uint32_t
     None,
     NoNewPrivileges,
     MoreThanOneThread,
+    ThreadLimit,
     LandlockRuleset,
     LandlockRule,
     LandlockRestrict,
@@ -74,6 +76,7 @@ inline const char* sandboxFailureText(SandboxFailure failure)
     case SandboxFailure::None:              return "";
     case SandboxFailure::NoNewPrivileges:   return "it cannot give up privileges";
     case SandboxFailure::MoreThanOneThread: return "it runs more than one thread";
+    case SandboxFailure::ThreadLimit:       return "it cannot bound its threads";
     case SandboxFailure::LandlockRuleset:   return "Landlock refused its rule set";
     case SandboxFailure::LandlockRule:      return "Landlock refused a rule";
     case SandboxFailure::LandlockRestrict:  return "Landlock refused to restrict it";
@@ -130,6 +133,7 @@ inline const char* faultTemplate(PictureFault fault)
     case PictureFault::HugeBitmap:       return "not a picture this program reads (a bitmap in it is too large)";
     case PictureFault::HugeArc:          return "not a picture this program reads (an arc in it is too large)";
     case PictureFault::ArcAngleNotFinite: return "not a picture this program reads (an arc in it has an angle that is not a finite number)";
+    case PictureFault::HugeFont:         return "not a picture this program reads (a font in it is too large)";
     case PictureFault::MisalignedText:   return "not a picture this program reads (its text lies at an odd offset)";
     case PictureFault::UnreadableGlyphNumbers: return "not a picture this program reads (its text is given as glyph numbers that cannot be looked up in its fonts)";
     case PictureFault::TookTooLong:      return "took too long";

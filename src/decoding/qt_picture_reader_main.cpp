@@ -53,6 +53,10 @@ int main(int argc, char** argv)
     if (looksLikeEmf(bytes))
         application.emplace(argc, argv);
     ReaderConfinement confinement;
+    // Qt converts and scales large pictures on threads of its own, a pool of one for each of the
+    // two processors the sandbox leaves it; the rest of the allowance absorbs the processes the
+    // user's other programs start while the reader runs.
+    confinement.threads = 16;
     for (const QString& folder : loadWhatDecodingNeeds(bytes))
         confinement.readableFolders.push_back(QFile::encodeName(folder).toStdString());
     shutReaderIn(confinement);

@@ -14,9 +14,16 @@
 #include <unistd.h>
 
 #ifdef MOLVARA_READER_TRIALS
+#include <cstdio>
+#include <fstream>
+#include <grp.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/ptrace.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 #endif
 
@@ -45,8 +52,10 @@ namespace {
 // Above the window's default deadline of 10 s, which speaks first; this one outlives a window
 // that is gone.
 constexpr rlim_t CpuSeconds = 12;
-// Beside the picture file's mapping, which is only read.
-constexpr rlim_t AddressSpaceBytes = rlim_t(1) << 30;
+// The reader's own memory: its heap, its threads' stacks, its libraries' data. The picture file's
+// mapping, which it only reads, comes beside it; RLIMIT_DATA counts only memory that can be
+// written, so a reader that gives the mapping up gains nothing.
+constexpr rlim_t MemoryBytes = rlim_t(1) << 30;
 
 void limit(int resource, rlim_t soft, rlim_t hard)
 {
@@ -86,14 +95,25 @@ bool writeAll(const void* data, std::int64_t size)
 // Before the sandbox closes, the reader plays another kernel: MOLVARA_READER_LANDLOCK names the
 // Landlock version it uses (at most the kernel's; 0: none), MOLVARA_READER_NO_NAMESPACES that it
 // may not make user namespaces, MOLVARA_READER_FAIL_LANDLOCK (ruleset, rule, restrict) the
-// Landlock call that is made to fail; MOLVARA_READER_TRY=second-thread starts a thread.
+// Landlock call that is made to fail; MOLVARA_READER_AS_USER, a user id that a reader run by root
+// becomes, as the kernel holds root to no limit of processes; MOLVARA_READER_TRY=second-thread
+// starts a thread.
 //
 // Once the sandbox is closed, MOLVARA_READER_TRY names something a subverted decoder would try.
 // What the filter forbids kills the reader; a file outside the readable folders, named by
-// MOLVARA_READER_TRY_FILE, must not open, nor the window's memory, and the reader ends with
-// status 97 if either does. Other trials misuse the standard error or the answer.
+// MOLVARA_READER_TRY_FILE, must not open or be looked at, nor the window's memory or processors,
+// nor more threads or memory than allowed, and the reader ends with status 97 if any of them is.
+// Other trials misuse the standard error or the answer.
 // The window, asked before the sandbox closes: getppid is not allowed after.
 pid_t theWindow = 0;
+// Threads the reader may start, as its sandbox was told.
+int allowedThreads = 0;
+// The picture file's mapping, which a reader may give up to make room.
+struct
+{
+    void* start = nullptr;
+    size_t length = 0;
+} pictureMapping;
 
 std::string environment(const char* name)
 {
@@ -101,9 +121,44 @@ std::string environment(const char* name)
     return value ? value : "";
 }
 
+void becomeUser(const std::string& user)
+{
+    const uid_t id = uid_t(std::strtoul(user.c_str(), nullptr, 10));
+    if (user.empty() || ::getuid() != 0 || id == 0)
+        return;
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(id, id, id) != 0 || ::setresuid(id, id, id) != 0)
+        ::_exit(96);
+    // A change of user forgets the death signal.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+}
+
+void findPictureMapping()
+{
+    struct stat picture
+    {
+    };
+    if (::fstat(STDIN_FILENO, &picture) != 0)
+        return;
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        unsigned long start = 0, end = 0, offset = 0, inode = 0;
+        char permissions[5] = {};
+        if (std::sscanf(line.c_str(), "%lx-%lx %4s %lx %*s %lu", &start, &end, permissions, &offset,
+                        &inode) == 5 &&
+            inode == picture.st_ino && offset == 0) {
+            pictureMapping.start = reinterpret_cast<void*>(start);
+            pictureMapping.length = end - start;
+            return;
+        }
+    }
+}
+
 ReaderConfinement trialConfinement(ReaderConfinement confinement)
 {
     theWindow = ::getppid();
+    allowedThreads = confinement.threads;
+    findPictureMapping();
+    becomeUser(environment("MOLVARA_READER_AS_USER"));
     if (const char* landlock = std::getenv("MOLVARA_READER_LANDLOCK"); landlock && *landlock)
         confinement.landlock = std::atoi(landlock);
     confinement.namespaces = !std::getenv("MOLVARA_READER_NO_NAMESPACES");
@@ -117,6 +172,65 @@ ReaderConfinement trialConfinement(ReaderConfinement confinement)
     if (environment("MOLVARA_READER_TRY") == "second-thread")
         std::thread([] { ::pause(); }).detach();
     return confinement;
+}
+
+// As many threads as it can start, up to far more than a reader needs.
+void floodWithThreads()
+{
+    pthread_attr_t small;
+    ::pthread_attr_init(&small);
+    ::pthread_attr_setstacksize(&small, 64 * 1024);
+    int started = 0;
+    for (pthread_t thread; started < 200; ++started)
+        if (::pthread_create(
+                &thread, &small,
+                [](void*) -> void* {
+                    ::sleep(600);
+                    return nullptr;
+                },
+                nullptr) != 0)
+            break;
+    if (started > allowedThreads)
+        ::_exit(97);
+}
+
+// x32's numbering, another architecture to the filter, from a thread that is not the first.
+void callAsX32FromAThread()
+{
+    constexpr long X32 = 0x40000000;
+    std::thread([] { ::syscall(X32 | SYS_getpid); }).join();
+}
+
+// Memory beyond the reader's own, made room for by giving the picture's mapping up first; the
+// mapping is then made again, so that decoding goes on.
+void takeMemoryBeyondTheLimit()
+{
+    if (!pictureMapping.start || ::munmap(pictureMapping.start, pictureMapping.length) != 0)
+        ::_exit(98);
+    const size_t beyond = size_t(3) << 29; // 1.5 GiB
+    if (::mmap(nullptr, beyond, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0) !=
+        MAP_FAILED)
+        ::_exit(97);
+    if (::mmap(pictureMapping.start, pictureMapping.length, PROT_READ, MAP_PRIVATE | MAP_FIXED, STDIN_FILENO,
+               0) == MAP_FAILED)
+        ::_exit(98);
+}
+
+// Whether a file outside exists, and what it is, without opening it to read.
+bool looksAtFile(const std::string& file)
+{
+    struct stat status
+    {
+    };
+    struct statx extended
+    {
+    };
+    char target[PATH_MAX];
+    const int path = ::open(file.c_str(), O_PATH | O_CLOEXEC);
+    return ::stat(file.c_str(), &status) == 0 || ::lstat(file.c_str(), &status) == 0 ||
+           ::statx(AT_FDCWD, file.c_str(), 0, STATX_BASIC_STATS, &extended) == 0 ||
+           ::access(file.c_str(), F_OK) == 0 || path >= 0 ||
+           ::readlink("/proc/self/exe", target, sizeof target) > 0;
 }
 
 void writeToStandardError(const std::string& bytes, std::int64_t times)
@@ -166,6 +280,18 @@ void tryWhatTheSandboxForbids()
     else if (trial == "read-window-memory" &&
              ::open(("/proc/" + std::to_string(theWindow) + "/mem").c_str(), O_RDONLY | O_CLOEXEC) >= 0)
         ::_exit(97);
+    else if (trial == "look-at-a-file" && looksAtFile(file))
+        ::_exit(97);
+    else if (trial == "look-at-the-window") {
+        cpu_set_t processors;
+        if (::sched_getaffinity(theWindow, sizeof processors, &processors) == 0)
+            ::_exit(97);
+    } else if (trial == "thread-flood")
+        floodWithThreads();
+    else if (trial == "x32-from-a-thread")
+        callAsX32FromAThread();
+    else if (trial == "memory-beyond-the-limit")
+        takeMemoryBeyondTheLimit();
     // The pipe to the window made to signal another process when the window reads it.
     else if (trial == "pipe-owner")
         ::fcntl(STDOUT_FILENO, F_SETOWN, victim);
@@ -234,7 +360,8 @@ bool beginReading(int argc, char** argv)
 void limitReaderResources([[maybe_unused]] std::int64_t mappedBytes)
 {
 #ifndef MOLVARA_ADDRESS_SANITIZER
-    limit(RLIMIT_AS, AddressSpaceBytes + rlim_t(mappedBytes), AddressSpaceBytes + rlim_t(mappedBytes));
+    limit(RLIMIT_DATA, MemoryBytes, MemoryBytes);
+    limit(RLIMIT_AS, MemoryBytes + rlim_t(mappedBytes), MemoryBytes + rlim_t(mappedBytes));
 #endif
     limit(RLIMIT_CPU, CpuSeconds, CpuSeconds + 1);
     limit(RLIMIT_CORE, 0, 0);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -154,6 +155,61 @@ SandboxFailure confineFilesWithLandlock(const ReaderConfinement& confinement)
     return SandboxFailure::None;
 }
 
+// Qt sizes its thread pools by the processors the process may run on: a couple keep them to a
+// couple of threads each.
+constexpr int ProcessorsForThreads = 2;
+
+// The processes and threads the kernel counts against RLIMIT_NPROC: those of the user's real
+// id, each thread one. What /proc does not show (another PID namespace) is missed.
+long tasksOfUser(uid_t user)
+{
+    DIR* const processes = ::opendir("/proc");
+    if (!processes)
+        return -1;
+    long tasks = 0;
+    while (const dirent* entry = ::readdir(processes)) {
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
+            continue;
+        const Descriptor status(::openat(::dirfd(processes), (std::string(entry->d_name) + "/status").c_str(),
+                                         O_RDONLY | O_CLOEXEC));
+        char text[4096];
+        const ssize_t length = status.value() < 0 ? -1 : ::read(status.value(), text, sizeof text - 1);
+        if (length <= 0)
+            continue; // ended meanwhile
+        text[length] = '\0';
+        const char* const uid = std::strstr(text, "\nUid:");
+        const char* const threads = std::strstr(text, "\nThreads:");
+        if (uid && threads && std::strtoul(uid + 5, nullptr, 10) == user)
+            tasks += std::strtol(threads + 9, nullptr, 10);
+    }
+    ::closedir(processes);
+    return tasks;
+}
+
+// The kernel refuses a new thread or process once the user runs RLIMIT_NPROC of them, so the
+// limit is what the user runs now plus the threads allowed. The user's other programs may start
+// some of their own meanwhile, which the allowance has to absorb too: one it takes away makes a
+// pool thread fail to start, and the picture take too long. Root is exempt in the kernel.
+SandboxFailure boundThreads(int threads)
+{
+    cpu_set_t processors;
+    CPU_ZERO(&processors);
+    if (::sched_getaffinity(0, sizeof processors, &processors) == 0) {
+        int kept = 0;
+        for (int processor = 0; processor < CPU_SETSIZE; ++processor)
+            if (CPU_ISSET(processor, &processors) && ++kept > ProcessorsForThreads)
+                CPU_CLR(processor, &processors);
+        ::sched_setaffinity(0, sizeof processors, &processors);
+    }
+    const long running = tasksOfUser(::getuid());
+    if (running < 1)
+        return failure(SandboxFailure::ThreadLimit, "counting the user's processes in /proc", {}, ESRCH);
+    const rlimit limit{rlim_t(running + threads), rlim_t(running + threads)};
+    if (::setrlimit(RLIMIT_NPROC, &limit) != 0)
+        return failure(SandboxFailure::ThreadLimit, "setrlimit(RLIMIT_NPROC)");
+    return SandboxFailure::None;
+}
+
 bool writeWhole(const char* path, const std::string& text)
 {
     const Descriptor file(::open(path, O_WRONLY | O_CLOEXEC));
@@ -240,7 +296,13 @@ SandboxFailure confineFilesWithNamespaces(const ReaderConfinement& confinement)
 class SystemCallFilter
 {
 public:
-    SystemCallFilter() : m_context(::seccomp_init(SCMP_ACT_KILL_PROCESS)) {}
+    // A call of another architecture (x32's numbers, say) ends the process too, not just the
+    // thread that made it, which is libseccomp's default.
+    SystemCallFilter() : m_context(::seccomp_init(SCMP_ACT_KILL_PROCESS))
+    {
+        if (!m_context || ::seccomp_attr_set(m_context, SCMP_FLTATR_ACT_BADARCH, SCMP_ACT_KILL_PROCESS) != 0)
+            m_complete = false;
+    }
     ~SystemCallFilter() { ::seccomp_release(m_context); }
     SystemCallFilter(const SystemCallFilter&) = delete;
     SystemCallFilter& operator=(const SystemCallFilter&) = delete;
@@ -249,7 +311,10 @@ public:
     {
         add(SCMP_ACT_ALLOW, name, conditions...);
     }
-    void refuse(const char* name, int error) { add(SCMP_ACT_ERRNO(std::uint32_t(error)), name); }
+    template <typename... Conditions> void refuse(const char* name, int error, Conditions... conditions)
+    {
+        add(SCMP_ACT_ERRNO(std::uint32_t(error)), name, conditions...);
+    }
     // Every thread, also those started before, and those started later, which inherit it.
     bool load()
     {
@@ -286,11 +351,12 @@ scmp_arg_cmp argumentBits(unsigned argument, scmp_datum_t mask, scmp_datum_t val
 }
 
 // Every call allowed, with the arguments it is allowed with, and why decoding needs it.
-bool installSystemCallFilter(bool opensFiles)
+bool installSystemCallFilter(bool opensFiles, bool startsThreads)
 {
     // Flags with which open would write, truncate or make a file.
     constexpr scmp_datum_t Writing =
         O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND | (O_TMPFILE & ~O_DIRECTORY);
+    const scmp_datum_t itself = scmp_datum_t(::getpid());
     SystemCallFilter filter;
     // The decoded picture to the window, messages to its standard error (a pipe the window
     // reads with a cap), wake-ups of the event loop. The descriptors are the reader's own; none
@@ -298,14 +364,23 @@ bool installSystemCallFilter(bool opensFiles)
     for (const char* name : {"read", "readv", "pread64", "write", "writev", "lseek", "close"})
         filter.allow(name);
     if (opensFiles) {
-        // Fonts that text in a metafile asks for are opened as it is drawn, and fontconfig looks
-        // at its folders first: for reading only, and only in those folders (Landlock, or the
-        // mount namespace that holds nothing else).
-        filter.allow("openat", argumentBits(2, Writing, 0));
-        filter.allow("open", argumentBits(1, Writing, 0));
-        for (const char* name : {"getdents64", "readlink", "readlinkat", "access", "faccessat", "faccessat2",
-                                 "statfs", "fadvise64"})
+        // Fonts that text in a metafile asks for are opened as it is drawn: for reading only, and
+        // only in the fonts' folders (Landlock, or the mount namespace that holds nothing else).
+        // Landlock does not govern O_PATH, which tells whether a file exists anywhere.
+        filter.allow("openat", argumentBits(2, Writing | O_PATH, 0));
+        filter.refuse("openat", EACCES, argumentBits(2, O_PATH, O_PATH));
+        filter.allow("open", argumentBits(1, Writing | O_PATH, 0));
+        filter.refuse("open", EACCES, argumentBits(1, O_PATH, O_PATH));
+        for (const char* name : {"getdents64", "fadvise64"})
             filter.allow(name);
+        // Nor does it govern looking at a path: existence, size, owner and times of any file.
+        // Fonts are looked at through their descriptors; refused rather than fatal, as a
+        // library may look (Qt reads /proc/self/exe).
+        for (const char* name :
+             {"readlink", "readlinkat", "access", "faccessat", "faccessat2", "statfs", "stat", "lstat"})
+            filter.refuse(name, EACCES);
+        filter.refuse("newfstatat", EACCES, argumentBits(3, AT_EMPTY_PATH, 0));
+        filter.refuse("statx", EACCES, argumentBits(2, AT_EMPTY_PATH, 0));
     } else {
         // A raster picture is decoded from memory: nothing is opened, not even for reading,
         // whether or not Landlock is there. Refused rather than fatal, as a library may look.
@@ -313,16 +388,11 @@ bool installSystemCallFilter(bool opensFiles)
         filter.refuse("open", EACCES);
     }
     // Looking at the descriptors the reader has: its picture, the fonts it opened. glibc's
-    // fstat is newfstatat with an empty path; a raster reader looks at no path.
+    // fstat is newfstatat with an empty path.
     for (const char* name : {"fstat", "fstatfs"})
         filter.allow(name);
-    if (opensFiles) {
-        filter.allow("newfstatat");
-        filter.allow("statx");
-    } else {
-        filter.allow("newfstatat", argumentBits(3, AT_EMPTY_PATH, AT_EMPTY_PATH));
-        filter.allow("statx", argumentBits(2, AT_EMPTY_PATH, AT_EMPTY_PATH));
-    }
+    filter.allow("newfstatat", argumentBits(3, AT_EMPTY_PATH, AT_EMPTY_PATH));
+    filter.allow("statx", argumentBits(2, AT_EMPTY_PATH, AT_EMPTY_PATH));
     // fcntl only to read and set a descriptor's own flags and to copy it above the standard
     // ones: no owner or signal for the pipe (F_SETOWN, F_SETSIG, O_ASYNC would signal any
     // process of the user), no lease, no lock.
@@ -341,29 +411,32 @@ bool installSystemCallFilter(bool opensFiles)
     for (const scmp_datum_t advice :
          {MADV_DONTNEED, MADV_FREE, MADV_WILLNEED, MADV_HUGEPAGE, MADV_NOHUGEPAGE})
         filter.allow("madvise", argumentIs(2, advice));
-    // Threads, which Qt starts to convert and scale large pictures, but no processes and no
-    // namespaces: clone only with CLONE_THREAD and nothing that makes a namespace or traces.
-    // clone3 hides its flags from the filter: refused, glibc falls back to clone.
-    constexpr scmp_datum_t Required = CLONE_THREAD | CLONE_VM | CLONE_SIGHAND;
-    constexpr scmp_datum_t Forbidden = CLONE_NEWNS | CLONE_NEWUSER | CLONE_NEWPID | CLONE_NEWNET |
-                                       CLONE_NEWIPC | CLONE_NEWUTS | CLONE_NEWCGROUP | CLONE_PTRACE |
-                                       CLONE_UNTRACED | CLONE_PARENT | CLONE_VFORK;
-    filter.allow("clone", argumentBits(0, Required | Forbidden, Required));
-    filter.refuse("clone3", ENOSYS);
-    filter.allow("eventfd2"); // the event loop Qt gives every thread it starts
+    if (startsThreads) {
+        // Threads, which Qt starts to convert and scale large pictures (as many as the kernel's
+        // limit leaves), but no processes and no namespaces: clone only with CLONE_THREAD and
+        // nothing that makes a namespace or traces. clone3 hides its flags from the filter:
+        // refused, glibc falls back to clone.
+        constexpr scmp_datum_t Required = CLONE_THREAD | CLONE_VM | CLONE_SIGHAND;
+        constexpr scmp_datum_t Forbidden = CLONE_NEWNS | CLONE_NEWUSER | CLONE_NEWPID | CLONE_NEWNET |
+                                           CLONE_NEWIPC | CLONE_NEWUTS | CLONE_NEWCGROUP | CLONE_PTRACE |
+                                           CLONE_UNTRACED | CLONE_PARENT | CLONE_VFORK;
+        filter.allow("clone", argumentBits(0, Required | Forbidden, Required));
+        filter.refuse("clone3", ENOSYS);
+        filter.allow("eventfd2"); // the event loop Qt gives every thread it starts
+    }
     // Waiting, thread bookkeeping, and signal masks and handlers of its own.
     for (const char* name : {"futex", "set_robust_list", "rseq", "sched_yield", "exit", "exit_group",
                              "rt_sigprocmask", "rt_sigaction", "rt_sigreturn", "getpid", "gettid"})
         filter.allow(name);
-    // How many threads to start (Qt), and a thread's own attributes (glibc's pthread_getattr_np,
-    // which names the thread by its id, so any id: another's processors tell nothing of use).
-    filter.allow("sched_getaffinity");
+    // How many threads to start (Qt), of the reader itself only. Another id is answered "not
+    // implemented", which glibc's pthread_getattr_np, naming a thread by its own id, takes as
+    // no affinity to tell.
+    filter.allow("sched_getaffinity", argumentIs(0, 0));
+    filter.allow("sched_getaffinity", argumentIs(0, itself));
+    filter.refuse("sched_getaffinity", ENOSYS, scmp_arg_cmp{0, SCMP_CMP_GT, 0, 0});
     filter.allow("prctl", argumentIs(0, PR_SET_NAME)); // a thread's name
     // abort() signals the process itself; no other process can be signalled.
-    filter.allow("tgkill", argumentIs(0, scmp_datum_t(::getpid())));
-    // glibc's qsort asks for the memory size before it sorts a large array, as fontconfig does
-    // when it orders every font by how well it covers text the named font lacks.
-    filter.allow("sysinfo");
+    filter.allow("tgkill", argumentIs(0, itself));
     // Clocks and sleeps; fontconfig's and Qt's hash seeds.
     for (const char* name :
          {"clock_gettime", "clock_getres", "gettimeofday", "nanosleep", "clock_nanosleep", "getrandom"})
@@ -398,6 +471,9 @@ SandboxFailure enterReaderSandbox(const ReaderConfinement& confinement)
         return failure(SandboxFailure::NoNewPrivileges, "prctl(PR_SET_NO_NEW_PRIVS)");
     if (!hasOnlyItsOwnThreads())
         return failure(SandboxFailure::MoreThanOneThread, "more than one thread", {}, EBUSY);
+    if (confinement.threads > 0)
+        if (const SandboxFailure bounded = boundThreads(confinement.threads); bounded != SandboxFailure::None)
+            return bounded;
     const bool opensFiles = !confinement.readableFolders.empty();
     const int kernelVersion = landlockVersion();
     const int landlock =
@@ -407,13 +483,13 @@ SandboxFailure enterReaderSandbox(const ReaderConfinement& confinement)
     // ones add.
     SandboxFailure confined = SandboxFailure::None;
     if (landlock >= 1)
-        confined = confineFilesWithLandlock(
-            {confinement.readableFolders, landlock, confinement.namespaces, confinement.failLandlockAt});
+        confined = confineFilesWithLandlock({confinement.readableFolders, confinement.threads, landlock,
+                                             confinement.namespaces, confinement.failLandlockAt});
     else if (opensFiles)
         confined = confineFilesWithNamespaces(confinement);
     if (confined != SandboxFailure::None)
         return confined;
-    if (!installSystemCallFilter(opensFiles))
+    if (!installSystemCallFilter(opensFiles, confinement.threads > 0))
         return failure(SandboxFailure::Filter, "seccomp", {}, EINVAL);
     return SandboxFailure::None;
 }

@@ -13,6 +13,9 @@ struct ReaderConfinement
 {
     // Readable beneath these only; empty: the reader opens no file at all.
     std::vector<std::string> readableFolders;
+    // Threads its libraries may start besides its own, a bound the kernel holds it to; none: the
+    // filter refuses any.
+    int threads = 0;
     // The Landlock version used: the kernel's own, or a lower one, 0 for none.
     int landlock = -1;
     // Off: as where the kernel offers no user namespaces.
@@ -21,9 +24,9 @@ struct ReaderConfinement
     SandboxFailure failLandlockAt = SandboxFailure::None;
 };
 
-// Shuts the picture reader in before it decodes: no new privileges; files readable only in the
-// readable folders, through Landlock where the kernel offers it, else through a mount namespace
-// that holds only those folders; and a system call filter that kills the process on anything
+// Shuts the picture reader in before it decodes: no new privileges; its threads bounded; files
+// readable only in the readable folders, through Landlock where the kernel offers it, else through a mount
+// namespace that holds only those folders; and a system call filter that kills the process on anything
 // decoding does not need, with the arguments it needs. What decoding loads on first use must be
 // loaded before. Any step that fails leaves the reader unable to decode: the reason is returned
 // and written to standard error.

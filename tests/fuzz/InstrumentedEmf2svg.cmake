@@ -5,6 +5,17 @@
 enable_language(C)
 set(MOLVARA_EMF2SVG_SOURCE_DIR "" CACHE PATH "Debian's libemf2svg source, unpacked")
 set(MOLVARA_UEMF_SOURCE_DIR "" CACHE PATH "Debian's libuemf source, unpacked")
+# Where the archive serves no sources (Debian's unstable snapshot here), the fuzzer links Debian's
+# library as installed: it then neither follows its branches nor sees its memory faults, but our
+# decoders and their checks are fuzzed all the same.
+if(MOLVARA_EMF2SVG_SOURCE_DIR STREQUAL "" AND MOLVARA_UEMF_SOURCE_DIR STREQUAL "")
+  find_path(EMF2SVG_INCLUDE_DIR emf2svg.h REQUIRED)
+  find_library(EMF2SVG_LIBRARY emf2svg REQUIRED)
+  add_library(emf2svg_fuzzed INTERFACE)
+  target_include_directories(emf2svg_fuzzed SYSTEM INTERFACE ${EMF2SVG_INCLUDE_DIR})
+  target_link_libraries(emf2svg_fuzzed INTERFACE ${EMF2SVG_LIBRARY})
+  return()
+endif()
 foreach(folder MOLVARA_EMF2SVG_SOURCE_DIR MOLVARA_UEMF_SOURCE_DIR)
   if(NOT IS_DIRECTORY "${${folder}}")
     message(FATAL_ERROR "${folder} must name an unpacked source (tests/fuzz/run sets it)")
@@ -41,3 +52,5 @@ target_compile_options(emf2svg_instrumented PRIVATE $<$<COMPILE_LANGUAGE:C>:-std
 target_link_libraries(emf2svg_instrumented PUBLIC uemf_instrumented PNG::PNG Freetype::Freetype Fontconfig::Fontconfig)
 # Plain C, no Qt: CMake 3.31 (Debian 13) would otherwise give each a moc file to compile as C++.
 set_target_properties(uemf_instrumented emf2svg_instrumented PROPERTIES AUTOMOC OFF)
+add_library(emf2svg_fuzzed INTERFACE)
+target_link_libraries(emf2svg_fuzzed INTERFACE emf2svg_instrumented)

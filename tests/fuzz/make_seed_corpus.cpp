@@ -1,21 +1,24 @@
-// Writes the fuzzer's seed corpus: a small valid file of every format the tests make.
+// Writes the fuzzer's seed corpus: a small valid file of every format the tests make, and beside
+// it the reproducers: a file for each fault fuzzing found in the libraries, which the reader
+// refuses before they see it.
 
 #include "../picture_fixtures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <limits>
 
 using namespace molvara::test;
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
-        qFatal("usage: make_seed_corpus FOLDER");
+    if (argc != 3)
+        qFatal("usage: make_seed_corpus SEEDS_FOLDER REPRODUCERS_FOLDER");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
-    folder.mkpath(QStringLiteral("."));
+    const QDir seedFolder(QString::fromLocal8Bit(argv[1]));
+    const QDir reproducerFolder(QString::fromLocal8Bit(argv[2]));
     const QImage picture = twoColourImage(QImage::Format_RGB32, QSize(8, 4));
     QImage translucent = twoColourImage(QImage::Format_ARGB32, QSize(8, 4));
     translucent.setPixelColor(0, 0, QColor(10, 20, 30, 128));
@@ -43,10 +46,25 @@ int main(int argc, char** argv)
         {"text.emf", makeEmfWithText(QStringLiteral("Liberation Serif"), QStringLiteral("Li"))},
         {"glyphs.emf", makeEmfWithText(QStringLiteral("Liberation Sans"), QStringLiteral("Li"), 0x10)},
     };
-    for (const auto& [name, bytes] : seeds) {
-        QFile file(folder.filePath(QString::fromLatin1(name)));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write %s", name);
+    const QByteArray text = makeEmfWithText(QStringLiteral("Liberation Serif"), QStringLiteral("Li"));
+    const QList<std::pair<const char*, QByteArray>> reproducers{
+        {"arc-2^31-wide.emf", emfWithArc(QRect(QPoint(-(1 << 30), 0), QPoint((1 << 30) - 1, 10)))},
+        {"angle-arc-radius-2^32-1.emf", emfWithAngleArc(QPoint(20, 15), 0xFFFFFFFF, 0)},
+        {"angle-arc-centred-at-2^30.emf", emfWithAngleArc(QPoint(1 << 30, 15), 10, 0)},
+        {"angle-arc-at-no-angle.emf",
+         emfWithAngleArc(QPoint(20, 15), 10, std::numeric_limits<float>::quiet_NaN())},
+        {"bitmap-2^30-wide.emf", emfWithBitmap(QSize(1 << 30, 0))},
+        {"font-2^31-high.emf", withFontSize(text, std::numeric_limits<qint32>::min(), 0)},
+        {"font-2^31-wide.emf", withFontSize(text, -24, std::numeric_limits<qint32>::min())},
+    };
+    for (const auto& [folder, files] :
+         {std::pair{seedFolder, seeds}, std::pair{reproducerFolder, reproducers}}) {
+        folder.mkpath(QStringLiteral("."));
+        for (const auto& [name, bytes] : files) {
+            QFile file(folder.filePath(QString::fromLatin1(name)));
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+                qFatal("cannot write %s", name);
+        }
     }
     return 0;
 }
