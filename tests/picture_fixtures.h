@@ -577,6 +577,14 @@ inline QByteArray alphaBmp(QSize size, QColor colour)
     return bmp;
 }
 
+// A 24-bit BMP of one row declaring `width` pixels, which the file holds a few of.
+inline QByteArray bmpRowOf(qint32 width)
+{
+    QByteArray bmp = encoded(twoColourImage(QImage::Format_RGB32, QSize(32, 1)), "BMP");
+    qToLittleEndian<qint32>(width, bmp.data() + 18);
+    return bmp;
+}
+
 // A BMP written top row first, as its negative height says.
 inline QByteArray topDownBmp(const QImage& image)
 {

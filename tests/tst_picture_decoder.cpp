@@ -5,6 +5,7 @@
 #include "decoding/raster_rows.h"
 #include "large_pictures.h"
 #include "picture_fixtures.h"
+#include "process_status.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -404,17 +405,24 @@ void TestPictureDecoder::picturesBeyondTheReadersWorkAreRefused_data()
         << "not a picture this program reads (its data cannot be decoded)";
     QTest::addRow("PPM over 64 MiB") << encoded(twoColourImage(), "PPM") + QByteArray(65 << 20, '\0') << screen
         << "too large (over 64 MiB for this kind of picture)";
+    QTest::addRow("BMP row of 2^30 pixels over 150 bytes, read whole") << bmpRowOf(1 << 30) << QSize()
+        << "too large (1073741824 x 1 pixels)";
     // clang-format on
 }
 
+// Refused before room is made for them.
 void TestPictureDecoder::picturesBeyondTheReadersWorkAreRefused()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QSize, shown);
     QFETCH(QString, reason);
+    QVERIFY(resetPeakResidentBytes());
+    const qint64 before = peakResidentBytes();
     const DecodedPicture decoded = decodePicture(bytes, shown);
     QVERIFY(decoded.image.isNull());
     QCOMPARE(reasonOf(decoded), reason);
+    QVERIFY2(peakResidentBytes() - before < 64 * 1024 * 1024,
+             qPrintable(QString::number(peakResidentBytes() - before)));
 }
 
 // The mapping of a file that holds the address, from the process's own list of them.

@@ -2,6 +2,7 @@
 #include "fake_reader.h"
 #include "large_pictures.h"
 #include "picture_fixtures.h"
+#include "process_status.h"
 #include "test_support.h"
 #include "views/common_dialog.h"
 #include "views/picture_loader.h"
@@ -96,21 +97,6 @@ qint64 cpuMilliseconds(qint64 pid)
     return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / ::sysconf(_SC_CLK_TCK);
 }
 
-// A number of a process's status, as "NoNewPrivs:\t1" holds it, or -1.
-int statusField(const QByteArray& status, const QByteArray& name)
-{
-    for (const QByteArray& line : status.split('\n'))
-        if (line.startsWith(name + ':'))
-            return line.mid(name.size() + 1).trimmed().toInt();
-    return -1;
-}
-
-QByteArray ownStatus()
-{
-    QFile file(QStringLiteral("/proc/self/status"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The child of `process` that runs the picture reader, past its exec, or 0.
 qint64 readerChildOf(qint64 process)
 {
@@ -183,12 +169,6 @@ QByteArray pictureAnswer(qint32 width, qint32 height, qsizetype rowBytes = -1,
     const qint64 bytes = rowBytes < 0 ? wireRowBytes(width) * height : rowBytes;
     return answerHeader(PictureFault::None, width, height, QImage::Format_RGB32) + QByteArray(bytes, '\x40') +
            answerEnd(end);
-}
-
-// The peak of this process's resident memory, in bytes, since it was last reset.
-qint64 peakResidentBytes()
-{
-    return qint64(statusField(ownStatus(), "VmHWM")) * 1024;
 }
 
 // Everything this process writes to its standard error while `run` runs, caught in a file.
@@ -1004,10 +984,7 @@ void TestPictureLoader::answerLargerThanAskedForIsRefusedUnread()
     qputenv("MOLVARA_READER_TRY", "oversized-answer");
     const auto unset = qScopeGuard([] { qunsetenv("MOLVARA_READER_TRY"); });
     PictureLoader loader(QStringLiteral(MOLVARA_PICTURE_READER_TRIALS), ReaderDeadline);
-    // The peak of resident memory starts again from what is resident now.
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    QVERIFY(clear.open(QIODevice::WriteOnly) && clear.write("5") == 1);
-    clear.close();
+    QVERIFY(resetPeakResidentBytes());
     const qint64 before = peakResidentBytes();
     const std::optional<LoadedPicture> picture = load(loader, m_smallBmp, QSize(1016, 692));
     QVERIFY(picture);

@@ -101,9 +101,16 @@ constexpr qsizetype BmpFileHeader = 14;
 constexpr quint32 MaxBmpPixelOffset = 1 << 20;
 
 // An uncompressed BMP reduced to its kept part: the rows it needs, found by their offsets,
-// with only the bytes of the kept columns, in a BMP of its own. Empty for the BMPs whose rows
-// cannot be found by offset (run-length coded, embedded JPEG or PNG, unknown headers).
-QByteArray keptPartOfBmp(const QByteArray& bytes, QSize shown)
+// with only the bytes of the kept columns, in a BMP of its own, and the part's size. Empty for
+// the BMPs whose rows cannot be found by offset (run-length coded, embedded JPEG or PNG, unknown
+// headers).
+struct KeptBmp
+{
+    QByteArray bytes;
+    QSize size;
+};
+
+KeptBmp keptPartOfBmp(const QByteArray& bytes, QSize shown)
 {
     const char* data = bytes.constData();
     if (bytes.size() < BmpFileHeader + 16)
@@ -138,6 +145,9 @@ QByteArray keptPartOfBmp(const QByteArray& bytes, QSize shown)
     const qint64 rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
     const qint64 keptRowBytes = (qint64(kept.width()) * bitsPerPixel + 31) / 32 * 4;
 
+    // Refused by its size before any room is made for its rows.
+    if (tooManyPixels(toPixelSize(kept)))
+        return {{}, kept};
     QByteArray part = bytes.left(pixelOffset);
     part.reserve(pixelOffset + keptRowBytes * kept.height());
     char* header = part.data();
@@ -160,7 +170,7 @@ QByteArray keptPartOfBmp(const QByteArray& bytes, QSize shown)
         part.append(qsizetype(keptRowBytes - present), '\0');
     }
     qToLittleEndian<quint32>(quint32(part.size()), part.data() + 2);
-    return part;
+    return {part, kept};
 }
 
 // An uncompressed BMP is reduced to the rows and columns kept before Qt reads it.
@@ -168,13 +178,15 @@ DecodedPicture readBmp(const QByteArray& bytes, QSize shown)
 {
     if (!bmpHoldsItsPixels(bytes))
         return refused(PictureFault::CutShort);
-    const QByteArray part = keptPartOfBmp(bytes, shown);
-    if (part.isEmpty()) {
+    const KeptBmp part = keptPartOfBmp(bytes, shown);
+    if (tooManyPixels(toPixelSize(part.size)))
+        return refused(PictureFault::TooManyPixels, part.size);
+    if (part.bytes.isEmpty()) {
         if (bytes.size() > MaxWholeFileBytes)
             return refused(PictureFault::WholeFileTooLarge);
         return readWhole("bmp", bytes, shown);
     }
-    return readWhole("bmp", part, shown);
+    return readWhole("bmp", part.bytes, shown);
 }
 
 // BMP and the small formats.

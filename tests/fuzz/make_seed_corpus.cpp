@@ -1,6 +1,5 @@
 // Writes the fuzzer's seed corpus: a small valid file of every format the tests make, and beside
-// it the reproducers: a file for each fault fuzzing found in the libraries, which the reader
-// refuses before they see it.
+// it the reproducers: a file for each fault fuzzing found, which the reader now refuses.
 
 #include "../picture_fixtures.h"
 
@@ -56,6 +55,7 @@ int main(int argc, char** argv)
         {"bitmap-2^30-wide.emf", emfWithBitmap(QSize(1 << 30, 0))},
         {"font-2^31-high.emf", withFontSize(text, std::numeric_limits<qint32>::min(), 0)},
         {"font-2^31-wide.emf", withFontSize(text, -24, std::numeric_limits<qint32>::min())},
+        {"bmp-row-of-2^30-pixels.bmp", bmpRowOf(1 << 30)},
     };
     for (const auto& [folder, files] :
          {std::pair{seedFolder, seeds}, std::pair{reproducerFolder, reproducers}}) {
