@@ -72,8 +72,8 @@ qreal MainWindow::buildMenuBarAndFitScreen()
 
 qreal MainWindow::fittingZoom() const
 {
-    return zoomToFit(twipsToPixels(MainClientArea).size(), QSize(0, menuBar()->sizeHint().height()),
-                     availableArea(*this));
+    const QSize laidOut = twipsToPixels(MainClientArea).size();
+    return zoomToFit(laidOut, QSize(0, menuBarHeight(laidOut.width())), availableArea(*this));
 }
 
 // The client area at its zoom below a menu bar of its own height; a menu bar wider than the
@@ -81,7 +81,15 @@ qreal MainWindow::fittingZoom() const
 QSize MainWindow::fittedSize() const
 {
     const QSize client = twipsToPixels(MainClientArea, m_zoom).size();
-    return QSize(client.width(), menuBar()->sizeHint().height() + client.height());
+    return QSize(client.width(), menuBarHeight(client.width()) + client.height());
+}
+
+// As high as the window's layout makes it at that width: under some styles (Windows) a line
+// higher than its size hint says, which would otherwise come off the client area.
+int MainWindow::menuBarHeight(int width) const
+{
+    const int height = menuBar()->heightForWidth(width);
+    return height >= 0 ? height : menuBar()->sizeHint().height();
 }
 
 void MainWindow::refit()
