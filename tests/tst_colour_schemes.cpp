@@ -1,6 +1,7 @@
 // The windows look as designed whatever the desktop's colour scheme and widget style, when the
 // program starts under them and when the desktop changes while it runs; the desktop's own parts
 // (the menu bar, menus, message boxes and choosers) follow the desktop.
+#include "desktop_palettes.h"
 #include "main_window_fixture.h"
 #include "splash/splash_animation.h"
 #include "splash/splash_window.h"
@@ -19,41 +20,7 @@ using namespace molvara;
 
 namespace {
 
-enum class Scheme
-{
-    Default,
-    Dark,
-    HighContrastInverse,
-};
-
-// A desktop's palette in the scheme: the dark one's grounds and texts as GTK 3's Adwaita dark style
-// gives them to Qt.
-QPalette paletteOf(Scheme scheme, const QPalette& original)
-{
-    switch (scheme) {
-    case Scheme::Default:
-        return original;
-    case Scheme::Dark: {
-        QPalette dark(QColor(0x32, 0x32, 0x32));
-        for (const QPalette::ColorRole text : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            dark.setColor(text, QColor(0xf0, 0xf0, 0xf0));
-        dark.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
-        dark.setColor(QPalette::Highlight, QColor(0x15, 0x53, 0x9e));
-        return dark;
-    }
-    case Scheme::HighContrastInverse: {
-        QPalette inverse(Qt::black);
-        for (const QPalette::ColorRole text :
-             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText})
-            inverse.setColor(text, Qt::white);
-        inverse.setColor(QPalette::Base, Qt::black);
-        inverse.setColor(QPalette::Highlight, Qt::yellow);
-        inverse.setColor(QPalette::HighlightedText, Qt::black);
-        return inverse;
-    }
-    }
-    return original;
-}
+using Scheme = test::DesktopScheme;
 
 struct View
 {
@@ -128,7 +95,7 @@ void TestColourSchemes::applyScheme(Scheme scheme, const QString& style)
     // The style first: setting it gives the application its palette anew.
     if (QApplication::style()->name().compare(style, Qt::CaseInsensitive) != 0)
         QApplication::setStyle(QStyleFactory::create(style));
-    QApplication::setPalette(paletteOf(scheme, m_original));
+    QApplication::setPalette(test::desktopPalette(scheme, m_original));
 }
 
 QList<View> TestColourSchemes::renderWindows(const std::function<void()>& change)
@@ -234,7 +201,7 @@ void TestColourSchemes::desktopPartsFollowTheDesktop()
 {
     QFETCH(Scheme, scheme);
     applyScheme(scheme, QStringLiteral("Fusion"));
-    const QPalette desktop = paletteOf(scheme, m_original);
+    const QPalette desktop = test::desktopPalette(scheme, m_original);
     QVERIFY(openWindow());
     const auto follows = [&](QWidget* part, const QString& name) {
         for (const QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Base,

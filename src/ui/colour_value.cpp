@@ -45,10 +45,15 @@ QPalette lightPalette()
     palette.setColor(QPalette::Disabled, QPalette::Highlight, QColor(145, 145, 145));
     // Every role of every group counts as set: a widget with this palette takes none from its
     // parent or the application.
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+        // Qt 6.6's accent colour, which Qt's light palette takes from the highlight.
+        palette.setColor(group, QPalette::Accent, palette.color(group, QPalette::Highlight));
+#endif
         for (int role = 0; role < QPalette::NColorRoles; ++role)
             palette.setBrush(group, QPalette::ColorRole(role),
                              palette.brush(group, QPalette::ColorRole(role)));
+    }
     return palette;
 }
 
