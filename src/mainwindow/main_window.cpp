@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <algorithm>
 
 namespace molvara {
 
@@ -84,12 +85,16 @@ QSize MainWindow::fittedSize() const
     return QSize(client.width(), menuBarHeight(client.width()) + client.height());
 }
 
-// As high as the window's layout makes it at that width: under some styles (Windows) a line
-// higher than its size hint says, which would otherwise come off the client area.
+// As high as the window's layout makes it at that width (QLayout::menuBarHeightForWidth): under
+// some styles (Windows) a pixel higher than its size hint says, which would otherwise come off the
+// client area; never below its smallest height.
 int MainWindow::menuBarHeight(int width) const
 {
-    const int height = menuBar()->heightForWidth(width);
-    return height >= 0 ? height : menuBar()->sizeHint().height();
+    const QMenuBar* bar = menuBar();
+    int height = bar->heightForWidth(std::max(width, bar->minimumWidth()));
+    if (height < 0)
+        height = bar->sizeHint().height();
+    return std::clamp(height, bar->minimumSizeHint().height(), bar->maximumHeight());
 }
 
 void MainWindow::refit()
