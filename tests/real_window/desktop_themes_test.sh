@@ -137,7 +137,8 @@ check_dialog() { # NAME TITLE_REGEX DARKNESS [--in-menu] KEY...
     window_box "$dialog"
     check_desktop_part "$name" "$darkness" "$shots/$theme-$name.png" "$WIDTH" "$HEIGHT" "$X" "$Y" \
       $((X + 4)) $((Y + HEIGHT - 4))
-    xdotool windowfocus --sync "$dialog" key Escape
+    # A dialog that has not taken the focus yet takes Escape all the same.
+    xdotool windowfocus --sync "$dialog" key Escape 2>/dev/null || xdotool key Escape
     wait_for_window_gone "$dialog" 5 || fail "$theme: the $name stays open after Escape"
   else
     fail "$theme: ${*} opened no $name"
