@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/molvara_application.h"
+#include "desktop_palettes.h"
 #include "qtry_conversions.h"
 
 #include <QApplication>
@@ -69,13 +70,17 @@ private:
 
 } // namespace molvara::test
 
-// Like QTEST_MAIN, with the fonts and style the program itself uses.
+// Like QTEST_MAIN, with the fonts and style the program itself uses. With
+// MOLVARA_TEST_DESKTOP=dark the test runs as on a desktop with a dark colour scheme.
 #define MOLVARA_TEST_MAIN(TestClass)                                                                         \
     int main(int argc, char** argv)                                                                          \
     {                                                                                                        \
         QApplication application(argc, argv);                                                                \
         application.setQuitOnLastWindowClosed(false);                                                        \
         molvara::MolvaraApplication::prepareLook();                                                          \
+        if (qEnvironmentVariable("MOLVARA_TEST_DESKTOP") == QLatin1String("dark"))                           \
+            QApplication::setPalette(                                                                        \
+                molvara::test::desktopPalette(molvara::test::DesktopScheme::Dark, QApplication::palette())); \
         TestClass testObject;                                                                                \
         return QTest::qExec(&testObject, argc, argv);                                                        \
     }

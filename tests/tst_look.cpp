@@ -6,6 +6,7 @@
 #include "ui/twips.h"
 
 #include <QFontInfo>
+#include <QMetaEnum>
 #include <cmath>
 
 using namespace molvara;
@@ -21,7 +22,8 @@ private slots:
     void layoutFontsResolveToInstalledFonts();
     void literalColours_data();
     void literalColours();
-    void systemColoursFollowTheApplicationPalette();
+    void designedPaletteIsQtsDefaultLightPalette();
+    void systemColoursAreTheLightOnesWhateverTheDesktop();
     void twipsBecomePixels_data();
     void twipsBecomePixels();
     void onePixelLinesShowAtAnyScale_data();
@@ -74,21 +76,45 @@ void TestLook::literalColours()
     QCOMPARE(colourValueOf(colour), ColourValue(value));
 }
 
-void TestLook::systemColoursFollowTheApplicationPalette()
+void TestLook::designedPaletteIsQtsDefaultLightPalette()
+{
+    // The test runs on the offscreen platform with no desktop theme: the application palette is
+    // Qt's own light one, which the windows keep on every desktop.
+    const QPalette qt = QGuiApplication::palette();
+    const QPalette& designed = designedPalette();
+    const QMetaEnum roles = QMetaEnum::fromType<QPalette::ColorRole>();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto r = QPalette::ColorRole(role);
+            QVERIFY2(designed.brush(group, r) == qt.brush(group, r),
+                     qPrintable(QStringLiteral("group %1, %2: %3, Qt's %4")
+                                    .arg(int(group))
+                                    .arg(QString::fromLatin1(roles.valueToKey(role)),
+                                         designed.color(group, r).name(QColor::HexArgb),
+                                         qt.color(group, r).name(QColor::HexArgb))));
+        }
+    }
+}
+
+void TestLook::systemColoursAreTheLightOnesWhateverTheDesktop()
 {
     const QPalette original = QApplication::palette();
-    QPalette palette = original;
-    palette.setColor(QPalette::Window, QColor(1, 2, 3));
-    palette.setColor(QPalette::Base, QColor(4, 5, 6));
-    palette.setColor(QPalette::WindowText, QColor(7, 8, 9));
-    palette.setColor(QPalette::ButtonText, QColor(10, 11, 12));
-    QApplication::setPalette(palette);
+    QPalette desktop = original;
+    desktop.setColor(QPalette::Window, QColor(1, 2, 3));
+    desktop.setColor(QPalette::Base, QColor(4, 5, 6));
+    desktop.setColor(QPalette::WindowText, QColor(7, 8, 9));
+    desktop.setColor(QPalette::ButtonText, QColor(10, 11, 12));
+    QApplication::setPalette(desktop);
 
-    QCOMPARE(resolveColour(SystemColour::MenuBackground), QColor(1, 2, 3));
-    QCOMPARE(resolveColour(SystemColour::WindowBackground), QColor(4, 5, 6));
-    QCOMPARE(resolveColour(SystemColour::MenuText), QColor(7, 8, 9));
-    QCOMPARE(resolveColour(SystemColour::ButtonText), QColor(10, 11, 12));
+    const QColor menuBackground = resolveColour(SystemColour::MenuBackground);
+    const QColor windowBackground = resolveColour(SystemColour::WindowBackground);
+    const QColor menuText = resolveColour(SystemColour::MenuText);
+    const QColor buttonText = resolveColour(SystemColour::ButtonText);
     QApplication::setPalette(original);
+    QCOMPARE(menuBackground, QColor(239, 239, 239));
+    QCOMPARE(windowBackground, QColor(255, 255, 255));
+    QCOMPARE(menuText, QColor(0, 0, 0));
+    QCOMPARE(buttonText, QColor(0, 0, 0));
 
     // A system colour the layout never uses is a fault in a table, not something to guess at.
     QVERIFY_THROWS_EXCEPTION(FatalError, resolveColour(0x80000001));

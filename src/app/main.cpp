@@ -16,6 +16,11 @@ int main(int argc, char* argv[])
         return commandLine.exitStatus;
     }
 
+    // GTK's own accessibility bridge, which GTK 3's platform theme for Qt (dark GNOME desktops)
+    // starts, registers the program with AT-SPI in place of Qt's tree of its windows: screen
+    // readers would find no window. Qt's bridge is the one that knows them.
+    if (!qEnvironmentVariableIsSet("NO_AT_BRIDGE"))
+        qputenv("NO_AT_BRIDGE", "1");
     molvara::MolvaraApplication application(argc, argv);
     molvara::QtMessageBoxes messageBoxes;
     molvara::QtChooserDialogs choosers;

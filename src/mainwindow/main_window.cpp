@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <algorithm>
 
 namespace molvara {
 
@@ -72,8 +73,8 @@ qreal MainWindow::buildMenuBarAndFitScreen()
 
 qreal MainWindow::fittingZoom() const
 {
-    return zoomToFit(twipsToPixels(MainClientArea).size(), QSize(0, menuBar()->sizeHint().height()),
-                     availableArea(*this));
+    const QSize laidOut = twipsToPixels(MainClientArea).size();
+    return zoomToFit(laidOut, QSize(0, menuBarHeight(laidOut.width())), availableArea(*this));
 }
 
 // The client area at its zoom below a menu bar of its own height; a menu bar wider than the
@@ -81,7 +82,19 @@ qreal MainWindow::fittingZoom() const
 QSize MainWindow::fittedSize() const
 {
     const QSize client = twipsToPixels(MainClientArea, m_zoom).size();
-    return QSize(client.width(), menuBar()->sizeHint().height() + client.height());
+    return QSize(client.width(), menuBarHeight(client.width()) + client.height());
+}
+
+// As high as the window's layout makes it at that width (QLayout::menuBarHeightForWidth): under
+// some styles (Windows) a pixel higher than its size hint says, which would otherwise come off the
+// client area; never below its smallest height.
+int MainWindow::menuBarHeight(int width) const
+{
+    const QMenuBar* bar = menuBar();
+    int height = bar->heightForWidth(std::max(width, bar->minimumWidth()));
+    if (height < 0)
+        height = bar->sizeHint().height();
+    return std::clamp(height, bar->minimumSizeHint().height(), bar->maximumHeight());
 }
 
 void MainWindow::refit()

@@ -44,6 +44,7 @@ private:
     // The zoom at which the window fits its screen now, and its size at its zoom.
     qreal fittingZoom() const;
     QSize fittedSize() const;
+    int menuBarHeight(int width) const;
     // Drawn again for the screen the window is on now: another zoom, or other pixels.
     void refit();
     void bindElementButtons();

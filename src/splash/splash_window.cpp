@@ -69,7 +69,7 @@ bool iconPaintsEverySize()
 SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("     Quillmoor"));
-    QPalette ground = palette();
+    QPalette ground = designedPalette();
     ground.setColor(QPalette::Window, resolveColour(SystemColour::MenuText));
     setPalette(ground);
     setAutoFillBackground(true);

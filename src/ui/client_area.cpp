@@ -1,5 +1,7 @@
 #include "client_area.h"
 
+#include "ui/colour_value.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -10,6 +12,9 @@ namespace molvara {
 ClientArea::ClientArea(const QColor& background, QSize layoutSize, qreal zoom, QWidget* parent)
     : QWidget(parent), m_background(background), m_layoutSize(layoutSize), m_zoom(zoom)
 {
+    // The controls keep the designed look whatever the desktop's palette; the window's menu bar,
+    // outside this area, follows the desktop.
+    setPalette(designedPalette());
 }
 
 void ClientArea::setZoom(QSize layoutSize, qreal zoom)

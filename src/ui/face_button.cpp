@@ -1,5 +1,6 @@
 #include "face_button.h"
 
+#include "ui/colour_value.h"
 #include "ui/device_painter.h"
 
 namespace molvara {
@@ -37,7 +38,7 @@ void FaceButton::paintEvent(QPaintEvent*)
     const QRect textArea = rect()
                                .adjusted(BevelWidth, BevelWidth, -BevelWidth, -BevelWidth)
                                .translated(sunken ? QPoint(1, 1) : QPoint());
-    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.setPen(resolveColour(SystemColour::ButtonText));
     painter.setFont(font());
     painter.drawText(textArea, Qt::AlignCenter | Qt::TextShowMnemonic, text());
 }

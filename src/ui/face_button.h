@@ -6,6 +6,7 @@ namespace molvara {
 
 // A push button whose face shows its own colour exactly, whatever the widget style: the element
 // buttons encode chemical families in that colour, and Qt's styles shade or tint a plain button.
+// Its caption is in the button-text system colour, whatever the desktop's palette.
 class FaceButton : public QPushButton
 {
     Q_OBJECT
