@@ -279,6 +279,27 @@ inline QByteArray emfWithBitmap(QSize declared, quint32 headerAt = 80)
     return emf.bytes();
 }
 
+// A 40 x 30 metafile drawing a run-length coded bitmap (EMR_STRETCHDIBITS) of `size` pixels, of
+// two colours, coded in 8 or 4 bits a pixel as `runs` says.
+inline QByteArray emfWithRunLengthBitmap(QSize size, bool fourBits, const QByteArray& runs)
+{
+    EmfWriter emf(QSize(40, 30));
+    const auto width = quint32(size.width());
+    const auto height = quint32(size.height());
+    const auto runBytes = quint32(runs.size());
+    QList<quint32> fields{0, 0, 39, 29, 0, 0, 0, 0, width, height};       // bounds, destination, source
+    fields << 80 << 48 << 128 << runBytes << 0 << 0x00CC0020 << 40 << 30; // header, bits, SRCCOPY, size
+    fields << 40 << width << height << (1 | (fourBits ? 4 : 8) << 16) << (fourBits ? 2 : 1) << runBytes << 0
+           << 0 << 2 << 0;
+    fields << 0x00000000 << 0x00FF0000; // black, blue
+    QByteArray padded = runs;
+    padded.append((4 - padded.size() % 4) % 4, '\0');
+    for (qsizetype at = 0; at < padded.size(); at += 4)
+        fields << qFromLittleEndian<quint32>(padded.constData() + at);
+    emf.record(81, fields);
+    return emf.bytes();
+}
+
 // The metafile with its fonts' height and width changed (LOGFONT's lfHeight and lfWidth).
 inline QByteArray withFontSize(QByteArray emf, qint32 height, qint32 width)
 {

@@ -582,6 +582,10 @@ void TestPictureDecoder::refusedPictures_data()
     QTest::addRow("EMF with a font -2^31 units high") << withFontSize(makeEmfWithText("Liberation Serif", "Li"), INT_MIN, 0) << "not a picture this program reads (a font in it is too large)";
     QTest::addRow("EMF with a font -2^31 units wide") << withFontSize(makeEmfWithText("Liberation Serif", "Li"), -24, INT_MIN) << "not a picture this program reads (a font in it is too large)";
     QTest::addRow("EMF with a font 2^30 units high") << withFontSize(makeEmfWithText("Liberation Serif", "Li"), 1 << 30, 0) << "not a picture this program reads (a font in it is too large)";
+    // libemf2svg pads what the runs left out, counting in unsigned numbers that wrap past the edges.
+    QTest::addRow("EMF with an RLE8 bitmap running past its width") << emfWithRunLengthBitmap(QSize(8, 1), false, QByteArray("\x00\x0C" "\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01" "\x00\x01", 16)) << "not a picture this program reads (a bitmap in it runs past its edges)";
+    QTest::addRow("EMF with an RLE4 bitmap running past its width") << emfWithRunLengthBitmap(QSize(8, 1), true, QByteArray("\x00\x0C" "\x11\x11\x11\x11\x11\x11" "\x00", 9)) << "not a picture this program reads (a bitmap in it runs past its edges)";
+    QTest::addRow("EMF with an RLE8 bitmap moving below its last row") << emfWithRunLengthBitmap(QSize(8, 2), false, QByteArray("\x00\x02\x03\x05", 4)) << "not a picture this program reads (a bitmap in it runs past its edges)";
     QTest::addRow("EMF with a bitmap declaring 7000 x 7000 pixels") << emfWithBitmap(QSize(7000, 7000)) << "not a picture this program reads (a bitmap in it is too large)";
     QTest::addRow("EMF with a bitmap declaring 2^30 x 0 pixels") << emfWithBitmap(QSize(1 << 30, 0)) << "not a picture this program reads (a bitmap in it is too large)";
     QTest::addRow("EMF with a bitmap at an odd offset") << emfWithBitmap(QSize(2, 2), 81) << "not a picture this program reads (a bitmap in it lies at an odd offset)";

@@ -385,6 +385,67 @@ PictureFault fontFault(const QByteArray& data)
     return PictureFault::None;
 }
 
+// libemf2svg decodes a run-length coded bitmap (RLE8, RLE4) into rows, then pads what its runs
+// left out with zeros, a byte at a time, counting the padding in unsigned 32-bit numbers: runs
+// that end past the bitmap's width or below its last row make the count wrap to billions, which
+// it writes until the reader's time is up. The runs are followed here as the converter follows
+// them (its steps, its give-ups and its half-byte position included), to the padding it would
+// write at their end.
+bool runsPastItsEdges(const QByteArray& data, qint64 bits, quint32 count, quint32 width, quint32 height,
+                      bool fourBits)
+{
+    constexpr quint32 LargestSide = 4096; // beyond it the converter decodes nothing
+    if (width == 0 || height == 0 || width > LargestSide || height > LargestSide)
+        return false;
+    const qint64 end = bits + count;
+    quint32 x = 0;
+    quint32 y = height - 1;
+    bool odd = false; // RLE4's half-byte position, on which its steps depend
+    for (qint64 at = bits; at < end;) {
+        if (at + 2 > end || x > LargestSide || y > LargestSide)
+            return false; // where the converter gives up
+        const quint8 first = u8OrZero(data, at);
+        const quint8 second = u8OrZero(data, at + 1);
+        if (first != 0) { // a run of one value
+            odd = (first + odd) % 2 != 0;
+            x += first;
+            at += 2;
+            if (x >= width) {
+                x %= width;
+                --y;
+            }
+        } else if (second == 0) { // end of line
+            odd = width % 2 != 0;
+            x = 0;
+            --y;
+            at += 2;
+        } else if (second == 1) { // end of bitmap
+            break;
+        } else if (second == 2) { // a move right and down
+            if (at + 3 > end)
+                return false;
+            const quint8 right = u8OrZero(data, at + 2);
+            const quint8 down = u8OrZero(data, at + 3);
+            odd = (right + width * down + odd) % 2 != 0;
+            x += right;
+            y -= down;
+            at += 4;
+        } else { // pixels as they are, padded to a 16-bit word
+            const qint64 next = fourBits ? at + second / 2 + 2 : at + 1 + (second + 1) / 2 * 2;
+            if (next > end)
+                return false;
+            x += second;
+            at = next + 1;
+            if (fourBits) {
+                odd = (u8OrZero(data, at + 1) + odd) % 2 != 0;
+                at += odd ? 1 : 0;
+            }
+        }
+    }
+    const quint32 padding = fourBits ? (width - x + width * y) / 2 : width - x + width * y;
+    return padding > width * height;
+}
+
 // libuemf and libemf2svg multiply a bitmap's width and height in 32-bit integers, and read its
 // header and pixels where the record's offsets put them. The records that carry a bitmap, with
 // where each keeps the offset of its BITMAPINFOHEADER (that of its pixels follows 8 bytes on).
@@ -417,6 +478,14 @@ PictureFault bitmapFault(const QByteArray& data)
                 if (width > MaxPicturePixels || height > MaxPicturePixels ||
                     width * height > MaxPicturePixels)
                     return PictureFault::HugeBitmap;
+                constexpr quint32 Rle8 = 1, Rle4 = 2;
+                const quint32 compression = u32OrZero(data, header + 16);
+                if ((compression == Rle8 || compression == Rle4) &&
+                    runsPastItsEdges(data, offset + qint64(u32OrZero(data, offset + headerOffsetAt + 8)),
+                                     u32OrZero(data, offset + headerOffsetAt + 12),
+                                     u32OrZero(data, header + 4), u32OrZero(data, header + 8),
+                                     compression == Rle4))
+                    return PictureFault::BitmapPastItsEdges;
             }
         if (type == EndOfFileRecord)
             break;

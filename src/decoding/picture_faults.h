@@ -43,6 +43,7 @@ enum class PictureFault : std::uint32_t
     ArcAngleNotFinite,
     HugeFont,
     HugeBitmap,
+    BitmapPastItsEdges,
     MisalignedBitmap,
     SizeNotKnown,
     FarTooManyPixels,
@@ -129,6 +130,7 @@ inline const char* faultTemplate(PictureFault fault)
     case PictureFault::NoSize:           return "not a picture this program reads (it has no size)";
     case PictureFault::NotConverted:     return "not a picture this program reads (its drawing could not be converted)";
     case PictureFault::ForeignReference: return "not a picture this program reads (its drawing refers to other files)";
+    case PictureFault::BitmapPastItsEdges: return "not a picture this program reads (a bitmap in it runs past its edges)";
     case PictureFault::MisalignedBitmap: return "not a picture this program reads (a bitmap in it lies at an odd offset)";
     case PictureFault::HugeBitmap:       return "not a picture this program reads (a bitmap in it is too large)";
     case PictureFault::HugeArc:          return "not a picture this program reads (an arc in it is too large)";

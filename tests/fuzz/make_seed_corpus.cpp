@@ -56,6 +56,14 @@ int main(int argc, char** argv)
         {"font-2^31-high.emf", withFontSize(text, std::numeric_limits<qint32>::min(), 0)},
         {"font-2^31-wide.emf", withFontSize(text, -24, std::numeric_limits<qint32>::min())},
         {"bmp-row-of-2^30-pixels.bmp", bmpRowOf(1 << 30)},
+        {"rle8-past-its-width.emf",
+         emfWithRunLengthBitmap(
+             QSize(8, 1), false,
+             QByteArray("\x00\x0C\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x00\x01", 16))},
+        {"rle4-past-its-width.emf",
+         emfWithRunLengthBitmap(QSize(8, 1), true, QByteArray("\x00\x0C\x11\x11\x11\x11\x11\x11\x00", 9))},
+        {"rle8-below-its-last-row.emf",
+         emfWithRunLengthBitmap(QSize(8, 2), false, QByteArray("\x00\x02\x03\x05", 4))},
     };
     for (const auto& [folder, files] :
          {std::pair{seedFolder, seeds}, std::pair{reproducerFolder, reproducers}}) {
