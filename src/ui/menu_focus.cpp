@@ -21,12 +21,19 @@ void MenuFocus::watch(QMenu* menu)
     // Queued: when a menu hides, Qt has not yet decided whether another opens or the bar stays
     // highlighted; and it hands the focus back after the menu has opened, in the same key press.
     connect(menu, &QMenu::aboutToHide, this, &MenuFocus::returnFocusOnceMenusClose, Qt::QueuedConnection);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { m_menuToReport = menu; });
+    // Opened without a highlighted item (by the mouse): reported once it shows.
     connect(menu, &QMenu::aboutToShow, this, &MenuFocus::reportOpenMenu, Qt::QueuedConnection);
     menu->installEventFilter(this);
 }
 
 bool MenuFocus::eventFilter(QObject* watched, QEvent* event)
 {
+    // Qt sends an item's status tip to the menu bar right after it has reported the item focused.
+    if (watched == m_menuBar && event->type() == QEvent::StatusTip) {
+        reportOpenMenu();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     if (watched == m_menuBar) {
@@ -62,9 +69,10 @@ void MenuFocus::returnFocusOnceMenusClose()
 
 void MenuFocus::reportOpenMenu()
 {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu)
+    QMenu* menu = m_menuToReport;
+    if (!menu || QApplication::activePopupWidget() != menu)
         return;
+    m_menuToReport.clear();
     // Set while the menu is not yet what a screen reader attends to, so that it is read with the
     // menu, not as a change on its own.
     const QAction* highlighted = menu->activeAction();

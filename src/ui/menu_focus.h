@@ -39,12 +39,14 @@ protected:
 private:
     void holdFocusInMenuBar();
     void returnFocusOnceMenusClose();
-    static void reportOpenMenu();
+    void reportOpenMenu();
 
     QMenuBar* m_menuBar;
     // The control that had the focus before the menus opened; Qt keeps the same in QMenuBar's
     // keyboard mode, out of reach.
     QPointer<QWidget> m_focusBeforeMenus;
+    // The menu opening, until it has been reported.
+    QPointer<QMenu> m_menuToReport;
 };
 
 } // namespace molvara
