@@ -19,9 +19,13 @@ namespace molvara {
 // while any of the bar's menus is open the menu bar holds the focus, and the control that had it
 // gets it back once the menus have closed and the bar has nothing highlighted any more.
 //
-// Once a menu has opened, the open menu is also reported focused, last, with its highlighted
-// item as its description, because Qt reports the item before the menu: Orca then says "Change
-// popup menu. Background picture..". Moves within the menu are Qt's to report, and it does.
+// Once a menu has opened, the open menu is also reported focused, with its highlighted item as
+// its description, because Qt reports only the item: Orca 43 and 48 then say "Change popup menu.
+// Background picture..". The report follows Qt's at once (on the item's status tip, which Qt sends
+// the menu bar right after it), so that a screen reader takes the two together: reported an event
+// loop turn later, Orca 51 said the menu and its item twice, once for each report. A menu opened
+// with nothing highlighted (by the mouse) is reported once it has opened. Moves within the menu
+// are Qt's to report, and it does.
 //
 // F10 in an open menu closes it, as F10 does in other desktop programs.
 class MenuFocus : public QObject
