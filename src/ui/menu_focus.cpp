@@ -8,10 +8,37 @@
 
 namespace molvara {
 
+namespace {
+
+// The menu opening, until it has been reported. Static: Qt's hook below is a plain function.
+QPointer<QMenu>& menuToReport()
+{
+    static QPointer<QMenu> menu;
+    return menu;
+}
+
+// Everything Qt tells screen readers passes through here. Qt's report of the item a menu
+// highlights as it opens is held back, as the menu's own report names that item: Orca 51 speaks
+// every report and said the menu and its item twice; Orca 43 and 48 speak only the last of
+// several that come together.
+void passOnAccessibilityUpdate(QAccessibleEvent* event)
+{
+    if (event->type() == QAccessible::Focus && event->child() >= 0 && menuToReport() &&
+        event->object() == menuToReport())
+        return;
+    // Without a handler, Qt hands the update to the platform's screen-reader bridge.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(passOnAccessibilityUpdate);
+}
+
+} // namespace
+
 MenuFocus::MenuFocus(QMenuBar* menuBar) : QObject(menuBar), m_menuBar(menuBar)
 {
     // Escape in the bar, once its menu has closed, ends its highlight: the focus goes back then.
     menuBar->installEventFilter(this);
+    QAccessible::installUpdateHandler(passOnAccessibilityUpdate);
 }
 
 void MenuFocus::watch(QMenu* menu)
@@ -21,7 +48,7 @@ void MenuFocus::watch(QMenu* menu)
     // Queued: when a menu hides, Qt has not yet decided whether another opens or the bar stays
     // highlighted; and it hands the focus back after the menu has opened, in the same key press.
     connect(menu, &QMenu::aboutToHide, this, &MenuFocus::returnFocusOnceMenusClose, Qt::QueuedConnection);
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] { m_menuToReport = menu; });
+    connect(menu, &QMenu::aboutToShow, this, [menu] { menuToReport() = menu; });
     // Opened without a highlighted item (by the mouse): reported once it shows.
     connect(menu, &QMenu::aboutToShow, this, &MenuFocus::reportOpenMenu, Qt::QueuedConnection);
     menu->installEventFilter(this);
@@ -69,10 +96,10 @@ void MenuFocus::returnFocusOnceMenusClose()
 
 void MenuFocus::reportOpenMenu()
 {
-    QMenu* menu = m_menuToReport;
+    QMenu* menu = menuToReport();
     if (!menu || QApplication::activePopupWidget() != menu)
         return;
-    m_menuToReport.clear();
+    menuToReport().clear();
     // Set while the menu is not yet what a screen reader attends to, so that it is read with the
     // menu, not as a change on its own.
     const QAction* highlighted = menu->activeAction();

@@ -19,13 +19,12 @@ namespace molvara {
 // while any of the bar's menus is open the menu bar holds the focus, and the control that had it
 // gets it back once the menus have closed and the bar has nothing highlighted any more.
 //
-// Once a menu has opened, the open menu is also reported focused, with its highlighted item as
-// its description, because Qt reports only the item: Orca 43 and 48 then say "Change popup menu.
-// Background picture..". The report follows Qt's at once (on the item's status tip, which Qt sends
-// the menu bar right after it), so that a screen reader takes the two together: reported an event
-// loop turn later, Orca 51 said the menu and its item twice, once for each report. A menu opened
-// with nothing highlighted (by the mouse) is reported once it has opened. Moves within the menu
-// are Qt's to report, and it does.
+// Once a menu has opened, the open menu is reported focused, with its highlighted item as its
+// description, in place of Qt's report of that item (held back), right after it: Orca 43 and 48
+// say only the last of several reports that come together, and Qt's of the item alone would lose
+// the menu; Orca 51 says every one, and said the menu and its item twice when both went out. A
+// menu opened with nothing highlighted (by the mouse) is reported once it has opened. Moves
+// within the menu are Qt's to report, and it does.
 //
 // F10 in an open menu closes it, as F10 does in other desktop programs.
 class MenuFocus : public QObject
@@ -43,14 +42,12 @@ protected:
 private:
     void holdFocusInMenuBar();
     void returnFocusOnceMenusClose();
-    void reportOpenMenu();
+    static void reportOpenMenu();
 
     QMenuBar* m_menuBar;
     // The control that had the focus before the menus opened; Qt keeps the same in QMenuBar's
     // keyboard mode, out of reach.
     QPointer<QWidget> m_focusBeforeMenus;
-    // The menu opening, until it has been reported.
-    QPointer<QMenu> m_menuToReport;
 };
 
 } // namespace molvara
