@@ -142,13 +142,13 @@ if ((orca == 1)); then
   fi
   if said_in_a_row "$(menu "Periodic Blocks")" "s-block\.?"; then pass "Orca says the first menu and its first item after F10"; else fail "Orca did not say the Periodic Blocks menu and s-block after F10"; fi
   if said_in_a_row "$(menu Change)" "Background picture\.\."; then pass "Orca says the Change menu and its first item after Right"; else fail "Orca did not say the Change menu and Background picture.. after Right"; fi
-  # All it said from F10 to the last move between menus: each menu once each time it opened
-  # (F10, Right, Left, Right), and no button of the grid while the menus were open and switching.
+  # All it said from F10 to the first Escape, which it echoes: each menu once each time it
+  # opened (F10, Right, Left, Right), and no button of the grid while the menus were open and
+  # switching.
   heard=$(sed -En "/^$(menu "Periodic Blocks")\$/,\$p" "$work/said.txt")
-  last_move=$(grep -nxE "$(menu Change)" <<<"$heard" | tail -n 1 | cut -d: -f1 || true)
-  in_menus=$(head -n "${last_move:-0}" <<<"$heard")
+  in_menus=$(sed '/^escape$/,$d' <<<"$heard")
   said_of_menus="$(grep -cxE "$(menu "Periodic Blocks")" <<<"$in_menus" || true) $(grep -cxE "$(menu Change)" <<<"$in_menus" || true)"
-  if [[ -z "$last_move" ]]; then
+  if ! grep -qxE "$(menu Change)" <<<"$in_menus"; then
     fail "Orca did not say the moves to the Change menu: $(tr '\n' '|' <<<"$heard" | cut -c1-400)"
   elif [[ "$said_of_menus" != "2 2" ]]; then
     fail "Orca did not say each menu once each time it opened (Periodic Blocks, Change: $said_of_menus times): $(tr '\n' '|' <<<"$in_menus")"
