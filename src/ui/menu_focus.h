@@ -20,9 +20,9 @@ namespace molvara {
 // gets it back once the menus have closed and the bar has nothing highlighted any more.
 //
 // Once a menu has opened, the open menu is reported focused, with its highlighted item as its
-// description, in place of Qt's report of that item (held back), right after it: Orca 43 and 48
-// say only the last of several reports that come together, and Qt's of the item alone would lose
-// the menu; Orca 51 says every one, and said the menu and its item twice when both went out. A
+// description, in place of Qt's reports of the bar's item and of that item (held back): Orca 43
+// and 48 say only the last of several reports that come together, and Qt's alone would lose the
+// menu; Orca 51 says every one, and said the menu and its item twice when all went out. A
 // menu opened with nothing highlighted (by the mouse) is reported once it has opened. Moves
 // within the menu are Qt's to report, and it does.
 //
