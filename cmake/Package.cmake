@@ -31,10 +31,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MOLVARA_MAINTAINER}")
 # The libraries come from dpkg-shlibdeps; the fonts the windows are drawn in are linked by
-# nothing, so they are named here.
+# nothing, so they are named here. Liberation 2 is fonts-liberation from Debian 13 on, where
+# fonts-liberation2 is a transitional package, and fonts-liberation2 in Debian 12, whose
+# fonts-liberation is version 1 (1:1.07: the epoch is needed to tell them apart).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "fonts-liberation2, fonts-gamaliel, fonts-roboto-unhinted, fonts-dancingscript")
+  "fonts-liberation (>= 1:2) | fonts-liberation2, fonts-gamaliel, fonts-roboto-unhinted, fonts-dancingscript")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland") # Qt's Wayland plugin; without it, XWayland
 
 include(CPack)

@@ -10,11 +10,13 @@
 #include "ui/picture_panel.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <memory>
 
 using namespace molvara;
 
 Q_DECLARE_METATYPE(molvara::Block)
+Q_DECLARE_METATYPE(molvara::OutlinePlace)
 
 namespace {
 
@@ -64,6 +66,8 @@ private slots:
     void storedPicturesAreWhatTheCodePaints_data();
     void storedPicturesAreWhatTheCodePaints();
     void splashWindowOpensWithItsTextsAsPictures();
+    void outlinedTextIsOneShape_data();
+    void outlinedTextIsOneShape();
 };
 
 void TestCards::charts_data()
@@ -271,6 +275,45 @@ void TestCards::splashWindowOpensWithItsTextsAsPictures()
         QCOMPARE(stored, painted);
         QCOMPARE(stored.offset(), painted.offset());
     }
+}
+
+void TestCards::outlinedTextIsOneShape_data()
+{
+    QTest::addColumn<OutlinePlace>("place");
+    QTest::addRow("outline under the fill (the splash image)") << OutlinePlace::UnderFill;
+    QTest::addRow("outline over the fill (the cards)") << OutlinePlace::OverFill;
+}
+
+// A glyph drawn as two overlapping contours, as Roboto Condensed 3 draws "L", "A" and "B": a bar
+// across a bar, both turning the same way. Where they overlap there must be neither a hole nor
+// an outline.
+void TestCards::outlinedTextIsOneShape()
+{
+    QFETCH(OutlinePlace, place);
+    QPainterPath cross;
+    cross.addRect(25, 5, 10, 50);
+    cross.addRect(5, 25, 50, 10);
+    const QColor ground(Qt::white), fill(0, 200, 0), outline(Qt::black);
+    QImage image(60, 60, QImage::Format_ARGB32);
+    image.fill(ground);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintOutlinedText(painter, cross, fill, QPen(outline, 2), place);
+    }
+    // The overlap's middle, and the contours' edges inside the other bar.
+    for (const QPoint inside :
+         {QPoint(30, 30), QPoint(25, 30), QPoint(34, 30), QPoint(30, 25), QPoint(30, 34)})
+        QVERIFY2(image.pixelColor(inside) == fill, qPrintable(QStringLiteral("%1,%2 is %3")
+                                                                  .arg(inside.x())
+                                                                  .arg(inside.y())
+                                                                  .arg(image.pixelColor(inside).name())));
+    // The outer edges keep their outline, and the bars' ends their fill.
+    for (const QPoint edge : {QPoint(30, 4), QPoint(4, 30), QPoint(55, 30), QPoint(30, 55)})
+        QCOMPARE(image.pixelColor(edge), outline);
+    QCOMPARE(image.pixelColor(30, 10), fill);
+    QCOMPARE(image.pixelColor(50, 30), fill);
+    QCOMPARE(image.pixelColor(10, 10), ground);
 }
 
 MOLVARA_TEST_MAIN(TestCards)

@@ -44,6 +44,7 @@ private slots:
     void altOpensTheMenuAndTheLetterPicksTheItem();
     void f10OpensTheFirstMenu();
     void anOpenMenuIsDescribedByItsHighlightedItem();
+    void anOpenMenuIsReportedWithItsHighlightedItem();
     void theFocusStaysInTheMenusUntilTheyClose_data();
     void theFocusStaysInTheMenusUntilTheyClose();
     void viewCommands_data();
@@ -203,6 +204,36 @@ void TestMenuBar::anOpenMenuIsDescribedByItsHighlightedItem()
     QTRY_COMPARE(change->accessibleDescription(), QStringLiteral("Background picture.."));
     QCOMPARE(change->accessibleName(), QStringLiteral("Change"));
     change->close();
+}
+
+// Qt reports the highlighted item of a menu just opened focused; the program then reports the
+// menu, described by that item, before the event loop turns again, so that a screen reader gets
+// both at once and says the menu and its item once. (Reported a turn later, Orca 51 said the
+// menu and its item twice: once for Qt's report, once for the program's.) The report can only be
+// heard in a real session (the accessibility test); here, the description it sets shows when it
+// was made. A menu opened by the mouse, with nothing highlighted, is reported once it has opened.
+void TestMenuBar::anOpenMenuIsReportedWithItsHighlightedItem()
+{
+    control("Command44")->setFocus();
+    auto* blocks = m_window->menuBar()->findChild<QMenu*>("main");
+    auto* change = m_window->menuBar()->findChild<QMenu*>("dgfd");
+    QTest::keyClick(m_window.get(), Qt::Key_F10);
+    QVERIFY(blocks->isVisible());
+    QCOMPARE(blocks->accessibleDescription(), QStringLiteral("s-block"));
+    QTest::keyClick(blocks, Qt::Key_Right);
+    QVERIFY(change->isVisible());
+    QCOMPARE(change->accessibleDescription(), QStringLiteral("Background picture.."));
+    QTest::keyClick(change, Qt::Key_Escape);
+    QTest::keyClick(m_window->menuBar(), Qt::Key_Escape);
+    QTRY_VERIFY(!change->isVisible());
+
+    blocks->setAccessibleDescription(QStringLiteral("not reported"));
+    QTest::mouseClick(m_window->menuBar(), Qt::LeftButton, {},
+                      m_window->menuBar()->actionGeometry(blocks->menuAction()).center());
+    QTRY_VERIFY(blocks->isVisible());
+    QCOMPARE(blocks->activeAction(), nullptr);
+    QTRY_COMPARE(blocks->accessibleDescription(), QString());
+    blocks->close();
 }
 
 // A screen reader speaks every focus change: while the menus are open and switch, the menu bar

@@ -7,8 +7,10 @@
 #include "picture_fixtures.h"
 #include "process_status.h"
 
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <bit>
 #include <climits>
@@ -118,6 +120,8 @@ private slots:
     void jpegEndIsFoundByItsMarkers();
     void metafileDrawingMayReferOnlyToItself_data();
     void metafileDrawingMayReferOnlyToItself();
+    void converterWritesWellFormedSvg_data();
+    void converterWritesWellFormedSvg();
     void damagedMetafilesAreRefusedOrDrawn();
     void glyphNumbersAreLookedUpOnlyWhereTheConverterCan_data();
     void glyphNumbersAreLookedUpOnlyWhereTheConverterCan();
@@ -700,6 +704,44 @@ void TestPictureDecoder::metafileDrawingMayReferOnlyToItself()
     QFETCH(QByteArray, svg);
     QFETCH(bool, allowed);
     QCOMPARE(svgRefersOnlyToItself(svg), allowed);
+}
+
+// The converter's own output, before any check of ours: a release of libemf2svg that writes
+// malformed XML would otherwise show only as every metafile refused.
+void TestPictureDecoder::converterWritesWellFormedSvg_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");
+    // clang-format off
+    QTest::addRow("filled rectangle") << makeEmf(Qt::red) << QSize(40, 30);
+    QTest::addRow("text")             << makeEmfWithText("Liberation Serif", "Molvara") << QSize(200, 60);
+    QTest::addRow("text in a font named <>&\"'") << makeEmfWithText("<>&\"'", "<>&\"'") << QSize(200, 60);
+    QTest::addRow("bitmap")           << emfWithBitmap(QSize(2, 2)) << QSize(40, 30);
+    QTest::addRow("arc")              << emfWithArc(QRect(0, 0, 30, 20)) << QSize(40, 30);
+    // clang-format on
+}
+
+void TestPictureDecoder::converterWritesWellFormedSvg()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    // Corners, as a metafile's header gives them: the extent is their difference.
+    const QByteArray svg = convertToSvg(bytes, QRect(QPoint(0, 0), QPoint(size.width(), size.height())));
+    QVERIFY(!svg.isEmpty());
+    QXmlStreamReader xml(svg);
+    xml.readNextStartElement();
+    QCOMPARE(xml.name(), QLatin1String("svg"));
+    QCOMPARE(xml.namespaceUri(), QLatin1String("http://www.w3.org/2000/svg"));
+    while (!xml.atEnd())
+        xml.readNext();
+    QVERIFY2(!xml.hasError(), qPrintable(QStringLiteral("%1 at %2:%3 of\n%4")
+                                             .arg(xml.errorString())
+                                             .arg(xml.lineNumber())
+                                             .arg(xml.columnNumber())
+                                             .arg(QString::fromUtf8(svg.left(600)))));
+    QSvgRenderer renderer(svg);
+    QVERIFY(renderer.isValid());
+    QCOMPARE(renderer.viewBoxF().size(), QSizeF(size));
 }
 
 void TestPictureDecoder::damagedMetafilesAreRefusedOrDrawn()

@@ -1073,7 +1073,9 @@ void TestPictureLoader::slowPicturesEndAtTheReadersLimit()
     const qint64 pid = reader->processId();
 
     QTRY_VERIFY_WITH_TIMEOUT(picture || cpuMilliseconds(pid) >= SlowDecodingCpuMs, 60000);
-    QVERIFY2(!picture, qPrintable(QStringLiteral("done early: ") + picture->failure));
+    // Not QVERIFY2: it builds its message even when the check passes, and there is none to read.
+    if (picture)
+        QFAIL(qPrintable(QStringLiteral("done early: ") + picture->failure));
     QCOMPARE(::kill(pid_t(pid), SIGXCPU), 0);
     QTRY_VERIFY_WITH_TIMEOUT(picture, 10000);
     QCOMPARE(picture->failure, TookTooLong);

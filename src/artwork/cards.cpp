@@ -138,9 +138,9 @@ void paintText(QPainter& painter, const CardText& block, const QRectF& rect)
         const QFontMetricsF metrics(block.font);
         QPainterPath path;
         path.addText(rect.left(), rect.top() + metrics.ascent(), block.font, block.text);
-        painter.setPen(QPen(block.outline, block.outlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(block.fill);
-        painter.drawPath(path);
+        paintOutlinedText(painter, path, block.fill,
+                          QPen(block.outline, block.outlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin),
+                          OutlinePlace::OverFill);
         return;
     }
     painter.setFont(block.font);

@@ -166,6 +166,23 @@ QImage paintScaled(QSize size, qreal scale, QImage::Format format, const QColor&
     return image;
 }
 
+void paintOutlinedText(QPainter& painter, QPainterPath text, const QColor& fill, const QPen& outline,
+                       OutlinePlace place)
+{
+    // addText's paths fill odd-even: where two contours of a glyph overlap, that is a hole.
+    text.setFillRule(Qt::WindingFill);
+    if (place == OutlinePlace::UnderFill) {
+        // The fill covers the contours' parts that lie inside the letters.
+        painter.strokePath(text, outline);
+        painter.fillPath(text, fill);
+        return;
+    }
+    // Over the fill, those parts would show: the outline follows the letters' edges alone.
+    const QPainterPath edges = text.simplified();
+    painter.fillPath(edges, fill);
+    painter.strokePath(edges, outline);
+}
+
 QImage splashImage(qreal scale)
 {
     // Opaque, so that the window's pixmap takes it over as it is, with no conversion.
@@ -183,9 +200,9 @@ QImage splashImage(qreal scale)
             const QPointF centre(SplashImageSize.width() / 2.0, SplashImageSize.height() / 3.0 + 20);
             name.translate(centre - bounds.center());
             // The letters are filled over the inner half of their outline: it shows outside only.
-            painter.strokePath(name,
-                               QPen(QColor(255, 250, 215), 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            painter.fillPath(name, QColor(0, 255, 0));
+            paintOutlinedText(painter, name, QColor(0, 255, 0),
+                              QPen(QColor(255, 250, 215), 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin),
+                              OutlinePlace::UnderFill);
         });
 }
 

@@ -6,6 +6,8 @@
 #include <functional>
 
 class QPainter;
+class QPainterPath;
+class QPen;
 
 namespace molvara {
 
@@ -47,6 +49,19 @@ QImage pictureForWindow(const char* stored, qreal devicePixelRatio, qreal zoom,
 // scale by an image's own ratio where that is below 1, so the scale is the painter's.)
 QImage paintScaled(QSize size, qreal scale, QImage::Format format, const QColor& ground, const char* what,
                    const std::function<void(QPainter&)>& paint);
+
+// Where a text's outline goes: under its fill, which hides the outline's inner half, or over it.
+enum class OutlinePlace
+{
+    UnderFill,
+    OverFill
+};
+
+// Paints a text's path (QPainterPath::addText) filled and outlined as one shape: glyphs drawn as
+// overlapping contours, as Roboto Condensed 3 draws them, show neither holes where the contours
+// overlap nor outlines inside the letters.
+void paintOutlinedText(QPainter& painter, QPainterPath text, const QColor& fill, const QPen& outline,
+                       OutlinePlace place);
 
 // The splash image: the product name in large bright-green capitals on black, painted `scale`
 // times as large, so that it is sharp on a scaled screen and whole in a zoomed window.

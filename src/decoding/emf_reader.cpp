@@ -511,6 +511,8 @@ QRect converterBounds(const QRectF& device)
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+} // namespace
+
 QByteArray convertToSvg(const QByteArray& data, const QRect& bounds)
 {
     QByteArray prepared = data;
@@ -519,9 +521,9 @@ QByteArray convertToSvg(const QByteArray& data, const QRect& bounds)
         qToLittleEndian<qint32>(value, prepared.data() + at);
     cleanFontNames(prepared);
     prepared.append(Padding, '\0');
+    // No name space: with one, libemf2svg 1.8 writes the root's attributes with no blank between
+    // them, which is no XML.
     generatorOptions options{};
-    char svgNamespace[] = "svg";
-    options.nameSpace = svgNamespace;
     options.svgDelimiter = true;
     options.emfplus = true;
     // No target size: the SVG's units stay the reference device's pixels.
@@ -533,6 +535,8 @@ QByteArray convertToSvg(const QByteArray& data, const QRect& bounds)
         return {};
     return QByteArray(svg.get(), qsizetype(outLength));
 }
+
+namespace {
 
 // A data: URI is inline, but QtSvg decodes its payload with every reader it has, SVG included.
 bool holdsRasterPicture(QStringView dataUri)

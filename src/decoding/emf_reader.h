@@ -12,6 +12,10 @@ bool looksLikeEmf(const QByteArray& data);
 // converter sees them.
 DecodedPicture readEmf(const QByteArray& data, QSize shown = {});
 
+// The converter's SVG of a metafile whose records have been checked as readEmf checks them, its
+// extent the given bounds in the reference device's pixels; empty when the converter fails.
+QByteArray convertToSvg(const QByteArray& data, const QRect& bounds);
+
 // Loads what drawing a metafile loads on its first use: the font list, the text converters and
 // the image plug-ins that read pictures embedded in it. Returns the folders drawing text still
 // reads: fontconfig's fonts, caches and configuration.

@@ -19,9 +19,12 @@ namespace molvara {
 // while any of the bar's menus is open the menu bar holds the focus, and the control that had it
 // gets it back once the menus have closed and the bar has nothing highlighted any more.
 //
-// Once a menu has opened, the open menu is also reported focused, last, with its highlighted
-// item as its description, because Qt reports the item before the menu: Orca then says "Change
-// popup menu. Background picture..". Moves within the menu are Qt's to report, and it does.
+// Once a menu has opened, the open menu is reported focused, with its highlighted item as its
+// description, in place of Qt's reports of the bar's item and of that item (held back): Orca 43
+// and 48 say only the last of several reports that come together, and Qt's alone would lose the
+// menu; Orca 51 says every one, and said the menu and its item twice when all went out. A
+// menu opened with nothing highlighted (by the mouse) is reported once it has opened. Moves
+// within the menu are Qt's to report, and it does.
 //
 // F10 in an open menu closes it, as F10 does in other desktop programs.
 class MenuFocus : public QObject

@@ -33,15 +33,16 @@ void givePanelsTheirPictures(const PanelAreaControls& area, qreal zoom)
                                                   {PanelView::PBlockChart, Block::P},
                                                   {PanelView::DBlockChart, Block::D},
                                                   {PanelView::FBlockChart, Block::F}};
-    for (const auto& [view, block] : charts) {
+    for (const auto& [view, chartBlock] : charts) {
         PicturePanel* panel = area.pictures[std::size_t(view)];
         // The panel's own ratio, read when it is first painted: with monitors at several scales,
-        // the application's is the largest one's.
-        panel->setPictureSource([panel, block = block, zoom] {
+        // the application's is the largest one's. The block is copied under its own name:
+        // clang before 16 cannot capture a structured binding.
+        panel->setPictureSource([panel, block = chartBlock, zoom] {
             return pictureForWindow(nullptr, panel->devicePixelRatioF(), zoom,
                                     [block](qreal scale) { return paintCard(blockChart(block), scale); });
         });
-        describe(panel, blockChart(block), QString());
+        describe(panel, blockChart(chartBlock), QString());
     }
     PicturePanel* about = area.pictures[std::size_t(PanelView::AboutCard)];
     about->setPictureSource([about, zoom] {

@@ -30,7 +30,8 @@ on_exit cleanup
 
 app_id=io.github.molvara.Molvara
 icon_sizes=(16 22 24 32 48 64 128 256)
-font_packages=(fonts-liberation2 fonts-gamaliel fonts-roboto-unhinted fonts-dancingscript)
+# Liberation 2 by its name from Debian 13 on, or by Debian 12's.
+font_packages=('fonts-liberation (>= 1:2) | fonts-liberation2' fonts-gamaliel fonts-roboto-unhinted fonts-dancingscript)
 # What a user gets, relative to the prefix.
 expected_files=(
   bin/molvara
@@ -295,10 +296,39 @@ members=$(ar tv "$scratch/deb-077/$deb_name" | awk '$1 != "rw-r--r--" { print $1
   fail "packed under umask 077: $(printf '%s\n%s' "$wrong" "$members" | tr '\n' ' ')"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in "${font_packages[@]}" libqt6widgets6; do
-  grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
+for package in "${font_packages[@]}"; do
+  [[ ", $depends," == *", $package,"* ]] || fail "Depends lacks $package: $depends"
 done
+grep -qE "(^|, )libqt6widgets6( |,|$)" <<<"$depends" || fail "Depends lacks libqt6widgets6: $depends"
 pass "Depends names the fonts and Qt: $depends"
+
+# Each font is named so that this release installs it, and not as a transitional package, which
+# a later release drops: one of its alternatives is installed here, at a version it allows, and
+# is no such package.
+installed_alternative() { # ALTERNATIVES ("name (op version) | name ...")
+  local alternative alternatives name op wanted status version
+  IFS='|' read -ra alternatives <<<"$1"
+  for alternative in "${alternatives[@]}"; do
+    read -r name op wanted <<<"${alternative//[()]/ }"
+    status=$(dpkg-query -W -f='${Status}' "$name" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || continue
+    version=$(dpkg-query -W -f='${Version}' "$name")
+    if [[ -n "$op" ]]; then
+      dpkg --compare-versions "$version" "$op" "$wanted" || continue
+    fi
+    dpkg-query -W -f='${Description}' "$name" | grep -qi transitional && continue
+    echo "$name $version"
+    return 0
+  done
+  return 1
+}
+for package in "${font_packages[@]}"; do
+  if found=$(installed_alternative "$package"); then
+    pass "'$package' is met here by $found"
+  else
+    fail "no package installed here meets '$package' but by a transitional one"
+  fi
+done
 [[ "$(dpkg-deb -f "$deb" Recommends)" == qt6-wayland ]] || fail "Recommends is not qt6-wayland"
 # The picture reader's decoders, found by dpkg-shlibdeps in the reader alone: the window links
 # neither.

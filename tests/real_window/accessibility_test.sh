@@ -14,12 +14,28 @@ mkdir -p "$shots"
 
 work=$(mktemp -d)
 app_pid=""
+orca=0
 # shellcheck source=x_session.sh
 source "$here/x_session.sh"
 # shellcheck source=a11y_session.sh
 source "$here/a11y_session.sh"
+# What the program printed and what Orca said, after a failure, however the script ends.
+show_what_happened() {
+  echo "--- program output" >&2
+  cat "$work/program.log" >&2 || true
+  if ((orca == 1)) && [[ ! -f "$work/spoken.txt" ]]; then
+    a11y_session_stop_orca
+    "${probe[@]}" spoken "$work/orca.log" >"$work/spoken.txt" 2>/dev/null || true
+  fi
+  if [[ -s "$work/spoken.txt" ]]; then
+    echo "--- Orca said" >&2
+    cut -c1-160 "$work/spoken.txt" >&2
+  fi
+}
 cleanup() {
+  local status=$?
   end_process "$app_pid"
+  ((status == 0 && failures == 0)) || show_what_happened
   a11y_session_stop
   x_session_stop
   rm -rf "$work"
@@ -28,7 +44,6 @@ on_exit cleanup
 x_session_start "$work"
 a11y_session_start "$work/session"
 
-orca=0
 if command -v orca >/dev/null; then
   a11y_session_start_orca "$work/orca.log" && orca=1 || fail "Orca did not start"
 else
@@ -37,7 +52,7 @@ fi
 
 "$program" >"$work/program.log" 2>&1 &
 app_pid=$!
-splash=$(wait_for_window '^     Quillmoor$' 10) || { echo "no splash window appeared" >&2; cat "$work/program.log" >&2; exit 1; }
+splash=$(wait_for_window '^     Quillmoor$' 10) || { echo "no splash window appeared" >&2; exit 1; }
 wait_until_painted "$splash" "$work/splash.png" 10 || fail "the splash window did not paint itself"
 xdotool windowfocus --sync "$splash" key Return
 
@@ -107,38 +122,41 @@ if ((orca == 1)); then
   a11y_session_stop_orca
   "${probe[@]}" spoken "$work/orca.log" >"$work/spoken.txt"
   cp "$work/spoken.txt" "$shots/orca-spoken.txt"
-  # Orca 43 (Debian 12) and Orca 48 (Debian 13) word some things differently: "Iron push
-  # button." and "Iron button."; a notification and its text on one line or on two.
-  said() { grep -qxE -- "$1" "$work/spoken.txt"; }
+  # Orca 43 (Debian 12), Orca 48 (Debian 13) and Orca 51 (unstable) word some things
+  # differently: "Iron push button.", "Iron button." and "Iron button"; "Periodic Blocks popup
+  # menu." and "Periodic Blocks menu"; a notification and its text on one line or on two. Orca 51
+  # also speaks a control's key binding after its name ("Enter", "Ctrl+S"), which is left out here.
+  key_binding='Enter|(Ctrl|Alt|Shift)\+.+'
+  grep -vxE -- "$key_binding" "$work/spoken.txt" >"$work/said.txt" || true
+  said() { grep -qxE -- "$1" "$work/said.txt"; }
   # Whether the lines are said one right after the other.
-  said_in_a_row() { grep -xE -A1 -- "$1" "$work/spoken.txt" | grep -qxE -- "$2"; }
-  button='(push )?button\.'
-  if said "H, 1, non-metal, grouped with the alkali metals\."; then pass "Orca says what hydrogen is"; else fail "Orca did not describe hydrogen"; fi
-  if said_in_a_row "Iron $button" "Fe, 26, transition metal\."; then pass "Orca says the element typed"; else fail "Orca did not say iron after 26 was typed"; fi
+  said_in_a_row() { grep -xE -A1 -- "$1" "$work/said.txt" | grep -qxE -- "$2"; }
+  button='(push )?button\.?'
+  menu() { echo "$1 (popup )?menu\.?"; }
+  if said "H, 1, non-metal, grouped with the alkali metals\.?"; then pass "Orca says what hydrogen is"; else fail "Orca did not describe hydrogen"; fi
+  if said_in_a_row "Iron $button" "Fe, 26, transition metal\.?"; then pass "Orca says the element typed"; else fail "Orca did not say iron after 26 was typed"; fi
   if paste -sd ' ' "$work/spoken.txt" | grep -q "notification S-BLOCK ELEMENTS\. The s-block elements are those .*They are good reducing agents\."; then
     pass "Orca reads the s-block chart when it is shown"
   else
     fail "Orca did not read the s-block chart"
   fi
-  if said_in_a_row "Periodic Blocks popup menu\." "s-block\."; then pass "Orca says the first menu and its first item after F10"; else fail "Orca did not say the Periodic Blocks menu and s-block after F10"; fi
-  if said_in_a_row "Change popup menu\." "Background picture\.\."; then pass "Orca says the Change menu and its first item after Right"; else fail "Orca did not say the Change menu and Background picture.. after Right"; fi
-  # All it said from F10 to the last move between menus: no button of the grid while the menus
-  # were open and switching.
-  heard=$(sed -n '/^Periodic Blocks popup menu\.$/,$p' "$work/spoken.txt")
-  last_move=$(grep -nx "Change popup menu\." <<<"$heard" | tail -n 1 | cut -d: -f1)
-  in_menus=$(head -n "${last_move:-0}" <<<"$heard")
-  if [[ -z "$last_move" ]] || (($(grep -cx "Change popup menu\." <<<"$in_menus") < 2)); then
-    fail "Orca did not say both moves to the Change menu: $(tr '\n' '|' <<<"$heard" | cut -c1-400)"
+  if said_in_a_row "$(menu "Periodic Blocks")" "s-block\.?"; then pass "Orca says the first menu and its first item after F10"; else fail "Orca did not say the Periodic Blocks menu and s-block after F10"; fi
+  if said_in_a_row "$(menu Change)" "Background picture\.\."; then pass "Orca says the Change menu and its first item after Right"; else fail "Orca did not say the Change menu and Background picture.. after Right"; fi
+  # All it said from F10 to the first Escape, which it echoes: each menu once each time it
+  # opened (F10, Right, Left, Right), and no button of the grid while the menus were open and
+  # switching.
+  heard=$(sed -En "/^$(menu "Periodic Blocks")\$/,\$p" "$work/said.txt")
+  in_menus=$(sed '/^escape$/,$d' <<<"$heard")
+  said_of_menus="$(grep -cxE "$(menu "Periodic Blocks")" <<<"$in_menus" || true) $(grep -cxE "$(menu Change)" <<<"$in_menus" || true)"
+  if ! grep -qxE "$(menu Change)" <<<"$in_menus"; then
+    fail "Orca did not say the moves to the Change menu: $(tr '\n' '|' <<<"$heard" | cut -c1-400)"
+  elif [[ "$said_of_menus" != "2 2" ]]; then
+    fail "Orca did not say each menu once each time it opened (Periodic Blocks, Change: $said_of_menus times): $(tr '\n' '|' <<<"$in_menus")"
   elif grep -qE "$button\$" <<<"$in_menus"; then
     fail "Orca spoke of the grid while the menus were open: $(tr '\n' '|' <<<"$in_menus")"
   else
-    pass "Orca said nothing of the grid while the menus were open and switching"
+    pass "Orca said each menu once as it opened, and nothing of the grid while the menus were open and switching"
   fi
 fi
 
-if ((failures > 0)); then
-  echo "--- program output" >&2
-  cat "$work/program.log" >&2 || true
-  [[ -f "$work/spoken.txt" ]] && { echo "--- Orca said" >&2; cut -c1-160 "$work/spoken.txt" >&2; }
-  exit 1
-fi
+((failures == 0))

@@ -24,8 +24,8 @@ up to --timeout seconds (default 10) for the application and its window to appea
       object a line: t (seconds since recording began), type, role, name, description,
       detail1, detail2, data. Touches --ready-file once the listeners are in place, so that a
       shell test can start it in the background, wait for the file, and then act. --key
-      presses keys itself (xdotool key syntax, e.g. "ctrl+d"), in order, after the window got
-      the keyboard focus.
+      presses keys itself (X key names joined by "+", as xdotool takes them, e.g. "ctrl+d"),
+      in order, after the window got the keyboard focus, as plain XTest events.
 
   atspi_probe.py wait --app Molvara --type object:state-changed:showing [--role notification]
                       [--name REGEX] [--detail1 1] [--count N] [--key space ...] [--timeout S]
@@ -59,8 +59,12 @@ import time
 try:
     import pyatspi
     from gi.repository import GLib
+    import Xlib.display
+    from Xlib import X, XK
+    from Xlib.ext import xtest
 except ImportError as error:  # another python3 earlier on the PATH may lack them
-    sys.stderr.write("atspi_probe: %s (run with /usr/bin/python3; package python3-pyatspi)\n" % error)
+    sys.stderr.write("atspi_probe: %s (run with /usr/bin/python3; packages python3-pyatspi, "
+                     "python3-xlib)\n" % error)
     sys.exit(2)
 
 
@@ -205,9 +209,42 @@ def focus_window(title):
     subprocess.run(["xdotool", "windowfocus", "--sync", found[0]], check=False)
 
 
+MODIFIER_KEYS = {"ctrl": "Control_L", "control": "Control_L", "alt": "Alt_L", "shift": "Shift_L",
+                 "super": "Super_L"}
+
+
+def keycodes_of(connection, chord):
+    """The keys to hold down, in order, for a chord such as "ctrl+Home"."""
+    codes = []
+    for name in chord.split("+"):
+        keysym = XK.string_to_keysym(MODIFIER_KEYS.get(name.lower(), name))
+        # The key that gives the symbol at its first level, with no modifier: xdotool may take
+        # another and press a modifier with it (on sid's Xvfb it sends F10 with Alt).
+        found = sorted(connection.keysym_to_keycodes(keysym), key=lambda code_and_level: code_and_level[1])
+        if keysym == X.NoSymbol or not found or found[0][1] > 1:
+            raise ValueError("no key gives %r" % name)
+        if found[0][1] == 1:
+            codes.append(connection.keysym_to_keycode(XK.string_to_keysym("Shift_L")))
+        codes.append(found[0][0])
+    return codes
+
+
 def press(keys):
-    for key in keys:
-        subprocess.run(["xdotool", "key", "--delay", "50"] + key.split(), check=False)
+    """Presses each key or chord (X key names joined by "+", as xdotool takes them) with plain
+    XTest events, one key at a time, as a person would."""
+    connection = Xlib.display.Display()
+    try:
+        for key in keys:
+            for chord in key.split():
+                codes = keycodes_of(connection, chord)
+                for kind, order in ((X.KeyPress, codes), (X.KeyRelease, list(reversed(codes)))):
+                    for code in order:
+                        xtest.fake_input(connection, kind, code)
+                        connection.sync()
+                        time.sleep(0.01)
+            time.sleep(0.05)
+    finally:
+        connection.close()
 
 
 def listen(options, on_event, after_settle):
@@ -316,7 +353,7 @@ def main():
     common("tree")
     for name in ("record", "wait"):
         command = common(name)
-        command.add_argument("--key", action="append", help="xdotool key syntax; may repeat")
+        command.add_argument("--key", action="append", help='X key names joined by "+", e.g. ctrl+s; may repeat')
         command.add_argument("--settle", type=float, default=0.5)
     recorder = commands.choices["record"]
     recorder.add_argument("--seconds", type=float, required=True)
