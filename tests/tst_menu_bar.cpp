@@ -206,12 +206,11 @@ void TestMenuBar::anOpenMenuIsDescribedByItsHighlightedItem()
     change->close();
 }
 
-// Qt reports the highlighted item of a menu just opened focused; the program then reports the
-// menu, described by that item, before the event loop turns again, so that a screen reader gets
-// both at once and says the menu and its item once. (Reported a turn later, Orca 51 said the
-// menu and its item twice: once for Qt's report, once for the program's.) The report can only be
-// heard in a real session (the accessibility test); here, the description it sets shows when it
-// was made. A menu opened by the mouse, with nothing highlighted, is reported once it has opened.
+// Qt's report of the item a menu highlights as it opens is held back, and the program reports
+// the menu, described by that item, in its place, before the event loop turns again: nothing
+// else is then focused for a screen reader in between. The report can only be heard in a real
+// session (the accessibility test); here, the description it sets shows when it was made. A
+// menu opened by the mouse, with nothing highlighted, is reported once it has opened.
 void TestMenuBar::anOpenMenuIsReportedWithItsHighlightedItem()
 {
     control("Command44")->setFocus();
